@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace suite {
+
+// Why a file operation failed, in the terms the programs report.
+enum class DiskError { none, notReady, pathNotFound, fileNotFound, accessDenied, diskFull, ioError };
+
+struct DiskStatus {
+  DiskError error = DiskError::none;
+  std::string reason;  // the system's own words, for messages; empty when ok
+  bool ok() const { return error == DiskError::none; }
+};
+
+// The DOS code of a failed operation: 0 ok, 2 drive not ready, 256 + the DOS
+// error otherwise (258 file not found, 259 path not found, 261 access denied,
+// 285 write fault for a full disk or an I/O error).
+int dosCode(const DiskStatus& status);
+
+struct DirectoryEntry {
+  std::string name;  // the name as stored on the host
+  bool regularFile = true;
+  bool readOnly = false;
+};
+
+struct DirectoryListing {
+  DiskStatus status;  // notReady for an unmapped or missing drive, pathNotFound for a missing directory
+  std::vector<DirectoryEntry> entries;
+};
+
+// Files as the programs name them: DOS names with an optional drive letter
+// ("B:avwrnd.dat", "d:\avpro\pl.dat") and "\" between directories, looked up
+// without regard to case. Every operation opens, works and closes.
+class Disk {
+ public:
+  virtual ~Disk() = default;
+
+  // The directory part of a DOS name ("", "B:", "d:\avpro\").
+  virtual DirectoryListing listDirectory(std::string_view dosDirectory) = 0;
+  // Reads the whole file into bytes.
+  virtual DiskStatus readFile(std::string_view dosName, std::string& bytes) = 0;
+  // Replaces the file whole: written beside it, flushed to disk and renamed over
+  // it, so a failure leaves the old file exactly as it was.
+  virtual DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) = 0;
+  // Appends to the file (created when missing); a write that fails part-way is
+  // cut back to the old length, so the file never holds half of the bytes.
+  virtual DiskStatus appendFile(std::string_view dosName, std::string_view bytes) = 0;
+  virtual DiskStatus deleteFile(std::string_view dosName) = 0;
+  virtual DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) = 0;
+};
+
+}  // namespace suite

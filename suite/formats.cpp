@@ -1,0 +1,65 @@
+#include "suite/formats.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "suite/number_text.h"
+
+namespace suite {
+namespace {
+
+// A value rounded half away from zero to the given decimals, taken from its
+// 7 significant digits as the system prints them (so 1.55 rounds to 1.6).
+std::string roundedText(float value, int decimals) {
+  if (!std::isfinite(value) || std::fabs(value) >= 1e15F) return numberText(value).substr(value < 0 ? 0 : 1);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(value)));
+  std::int64_t mantissa = 0;
+  for (const char* c = buffer; *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') mantissa = mantissa * 10 + (*c - '0');
+  }
+  const int shift = std::atoi(std::strchr(buffer, 'e') + 1) - 6 + decimals;
+  std::int64_t units = mantissa;
+  if (shift >= 0) {
+    for (int i = 0; i < shift; ++i) units *= 10;
+  } else if (shift < -8) {
+    units = 0;
+  } else {
+    std::int64_t divisor = 1;
+    for (int i = 0; i < -shift; ++i) divisor *= 10;
+    units = (mantissa + divisor / 2) / divisor;
+  }
+  std::string digits = std::to_string(units);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
+    digits = digits.substr(0, whole) + "." + digits.substr(whole);
+  }
+  return (value < 0 && units != 0 ? "-" : "") + digits;
+}
+
+std::string fitted(const std::string& text, std::size_t width) {
+  if (text.size() > width) return "%" + text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string formatHours(float value) { return fitted(roundedText(value, 1), 7); }
+
+std::string formatShortHours(float value) { return fitted(roundedText(value, 1), 4); }
+
+std::string formatIndex(int value) { return fitted(std::to_string(value), 2); }
+
+std::string textField(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+}  // namespace suite

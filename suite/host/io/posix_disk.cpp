@@ -1,0 +1,228 @@
+#include "suite/host/io/posix_disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "suite/dos_names.h"
+
+namespace suite::host {
+namespace fs = std::filesystem;
+namespace {
+
+DiskStatus failure(int error) {
+  DiskError kind = DiskError::ioError;
+  switch (error) {
+    case ENOENT: kind = DiskError::fileNotFound; break;
+    case ENOTDIR: kind = DiskError::pathNotFound; break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST: kind = DiskError::accessDenied; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: kind = DiskError::diskFull; break;
+    default: break;
+  }
+  return DiskStatus{kind, std::strerror(error)};
+}
+
+bool isDirectory(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return upperDosName(a) == upperDosName(b);
+}
+
+// The entry of directory whose name equals name without regard to case; the
+// exact spelling wins when both exist.
+std::optional<std::string> findEntry(const fs::path& directory, const std::string& name) {
+  struct stat info {};
+  if (::lstat((directory / name).c_str(), &info) == 0) return name;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (sameName(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+DiskStatus writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return failure(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(done));
+  }
+  return {};
+}
+
+void syncDirectory(const fs::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+DriveTable drivesFromEnvironment() {
+  DriveTable drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string setting = std::string("AV_DRIVE_") + letter;
+    if (const char* value = std::getenv(setting.c_str()); value != nullptr && *value != 0) {
+      drives[letter] = value;
+    }
+  }
+  return drives;
+}
+
+PosixDisk::PosixDisk(fs::path currentDirectory, DriveTable drives)
+    : currentDirectory_(std::move(currentDirectory)), drives_(std::move(drives)) {}
+
+PosixDisk::Resolved PosixDisk::resolveDirectory(std::string_view dosDirectory) const {
+  const DosName parts = splitDosName(std::string(dosDirectory) + "x");
+  fs::path directory = currentDirectory_;
+  if (parts.drive != 0) {
+    const auto drive = drives_.find(parts.drive);
+    if (drive == drives_.end() || !isDirectory(drive->second)) {
+      return {DiskStatus{DiskError::notReady, std::string("drive ") + parts.drive + ": is not ready"}, {}};
+    }
+    directory = drive->second;
+  }
+  for (const std::string& component : parts.directories) {
+    const std::optional<std::string> entry = findEntry(directory, component);
+    if (!entry || !isDirectory(directory / *entry)) {
+      return {DiskStatus{DiskError::pathNotFound, "no directory " + component}, {}};
+    }
+    directory /= *entry;
+  }
+  return {{}, directory};
+}
+
+PosixDisk::Resolved PosixDisk::resolve(std::string_view dosName) const {
+  Resolved directory = resolveDirectory(directoryPart(dosName));
+  if (!directory.status.ok()) return directory;
+  const std::string name = splitDosName(dosName).name;
+  if (name.empty()) return {DiskStatus{DiskError::fileNotFound, "no file name"}, {}};
+  const std::optional<std::string> entry = findEntry(directory.path, name);
+  return {{}, directory.path / entry.value_or(name)};
+}
+
+DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory) {
+  const Resolved directory = resolveDirectory(dosDirectory);
+  if (!directory.status.ok()) return {directory.status, {}};
+  DIR* dir = ::opendir(directory.path.c_str());
+  if (dir == nullptr) return {failure(errno), {}};
+  DirectoryListing listing;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::stat((directory.path / name).c_str(), &info) != 0) continue;
+    listing.entries.push_back({name, S_ISREG(info.st_mode), (info.st_mode & S_IWUSR) == 0});
+  }
+  ::closedir(dir);
+  return listing;
+}
+
+DiskStatus PosixDisk::readFile(std::string_view dosName, std::string& bytes) {
+  bytes.clear();
+  const Resolved file = resolve(dosName);
+  if (!file.status.ok()) return file.status;
+  const int fd = ::open(file.path.c_str(), O_RDONLY);
+  if (fd < 0) return failure(errno);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const DiskStatus status = failure(errno);
+      ::close(fd);
+      return status;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return {};
+}
+
+DiskStatus PosixDisk::replaceFile(std::string_view dosName, std::string_view bytes) {
+  const Resolved file = resolve(dosName);
+  if (!file.status.ok()) return file.status;
+  std::string temporary = (file.path.parent_path() / ("." + file.path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return failure(errno);
+  struct stat old {};
+  const mode_t umaskNow = ::umask(0);
+  ::umask(umaskNow);
+  ::fchmod(fd, ::stat(file.path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~umaskNow));
+  DiskStatus status = writeAll(fd, bytes);
+  if (status.ok() && ::fsync(fd) != 0) status = failure(errno);
+  if (::close(fd) != 0 && status.ok()) status = failure(errno);
+  if (status.ok() && ::rename(temporary.c_str(), file.path.c_str()) != 0) status = failure(errno);
+  if (!status.ok()) {
+    ::unlink(temporary.c_str());
+    return status;
+  }
+  syncDirectory(file.path.parent_path());
+  return {};
+}
+
+DiskStatus PosixDisk::appendFile(std::string_view dosName, std::string_view bytes) {
+  const Resolved file = resolve(dosName);
+  if (!file.status.ok()) return file.status;
+  const int fd = ::open(file.path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+  if (fd < 0) return failure(errno);
+  struct stat before {};
+  ::fstat(fd, &before);
+  DiskStatus status = writeAll(fd, bytes);
+  if (status.ok() && ::fsync(fd) != 0) status = failure(errno);
+  if (!status.ok()) {
+    // Never leave half a record behind.
+    if (::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
+  }
+  ::close(fd);
+  return status;
+}
+
+DiskStatus PosixDisk::deleteFile(std::string_view dosName) {
+  const Resolved file = resolve(dosName);
+  if (!file.status.ok()) return file.status;
+  if (isDirectory(file.path)) return DiskStatus{DiskError::accessDenied, "is a directory"};
+  if (::unlink(file.path.c_str()) != 0) return failure(errno);
+  return {};
+}
+
+DiskStatus PosixDisk::renameFile(std::string_view fromDosName, std::string_view toDosName) {
+  const Resolved from = resolve(fromDosName);
+  if (!from.status.ok()) return from.status;
+  const Resolved to = resolve(toDosName);
+  if (!to.status.ok()) return to.status;
+  struct stat info {};
+  if (::stat(from.path.c_str(), &info) != 0) return failure(errno);
+  // DOS refuses to rename over an existing file.
+  if (::stat(to.path.c_str(), &info) == 0) return DiskStatus{DiskError::accessDenied, "file exists"};
+  if (::rename(from.path.c_str(), to.path.c_str()) != 0) return failure(errno);
+  return {};
+}
+
+}  // namespace suite::host

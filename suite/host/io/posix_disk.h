@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "suite/disk.h"
+
+namespace suite::host {
+
+// Drive letters and the host directories they stand for.
+using DriveTable = std::map<char, std::filesystem::path>;
+
+// The drives named by the settings AV_DRIVE_A ... AV_DRIVE_Z.
+DriveTable drivesFromEnvironment();
+
+// The disk on the host file system: names without a drive live in
+// currentDirectory, a drive letter resolves through the drive table, and every
+// component is looked up without regard to case. Writes are made safe as the
+// Disk contract says (replace by rename, append cut back on failure).
+class PosixDisk : public Disk {
+ public:
+  PosixDisk(std::filesystem::path currentDirectory, DriveTable drives);
+
+  DirectoryListing listDirectory(std::string_view dosDirectory) override;
+  DiskStatus readFile(std::string_view dosName, std::string& bytes) override;
+  DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
+  DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
+  DiskStatus deleteFile(std::string_view dosName) override;
+  DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
+
+  // The host path a DOS name stands for (the existing spelling when there is
+  // one, else the name as given), or the failure that stops the lookup.
+  struct Resolved {
+    DiskStatus status;
+    std::filesystem::path path;
+  };
+  Resolved resolve(std::string_view dosName) const;
+  Resolved resolveDirectory(std::string_view dosDirectory) const;
+
+ private:
+  std::filesystem::path currentDirectory_;
+  DriveTable drives_;
+};
+
+}  // namespace suite::host

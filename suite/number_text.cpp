@@ -1,0 +1,101 @@
+#include "suite/number_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace suite {
+namespace {
+
+constexpr int kDigits = 7;
+
+// The value's 7 significant digits without trailing zeros, and the decimal
+// exponent of the first of them.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal decimalOf(float magnitude) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*e", kDigits - 1, static_cast<double>(magnitude));
+  Decimal decimal;
+  for (const char* c = buffer; *c != 0 && *c != 'e'; ++c) {
+    if (*c >= '0' && *c <= '9') decimal.digits += *c;
+  }
+  decimal.exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  decimal.digits.erase(decimal.digits.find_last_not_of('0') + 1);
+  return decimal;
+}
+
+float finite(float value) {
+  if (std::isnan(value)) return 0.0F;
+  if (std::isinf(value)) return value > 0 ? FLT_MAX : -FLT_MAX;
+  return value;
+}
+
+std::string fixedForm(const Decimal& d) {
+  const int count = static_cast<int>(d.digits.size());
+  if (d.exponent < 0) return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  if (count <= d.exponent + 1) return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
+  return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
+         d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
+}
+
+int digitPlaces(const Decimal& d) {
+  const int count = static_cast<int>(d.digits.size());
+  if (d.exponent < 0) return -d.exponent - 1 + count;
+  return std::max(count, d.exponent + 1);
+}
+
+std::string exponentForm(const Decimal& d) {
+  std::string text = d.digits.substr(0, 1);
+  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  char exponent[16];
+  std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  return text + exponent;
+}
+
+}  // namespace
+
+std::string numberText(float value) {
+  value = finite(value);
+  if (value == 0.0F) return " 0";
+  const Decimal d = decimalOf(std::fabs(value));
+  const std::string body = digitPlaces(d) <= kDigits ? fixedForm(d) : exponentForm(d);
+  return (value < 0 ? "-" : " ") + body;
+}
+
+std::string numberForm(float value) { return numberText(value) + " "; }
+
+float valueOf(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t start = i;
+  auto digits = [&] {
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  };
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const std::size_t mantissaStart = i;
+  digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits();
+  }
+  if (i == mantissaStart || (i == mantissaStart + 1 && text[mantissaStart] == '.')) return 0.0F;
+  std::string number(text.substr(start, i - start));
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+    const std::size_t exponentDigits = j;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    if (j > exponentDigits) number += "e" + std::string(text.substr(i + 1, j - i - 1));
+  }
+  return finite(static_cast<float>(std::strtod(number.c_str(), nullptr)));
+}
+
+}  // namespace suite

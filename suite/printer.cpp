@@ -1,0 +1,44 @@
+#include "suite/printer.h"
+
+namespace suite {
+namespace {
+
+// A status byte with acknowledge inverted, or 0 when it does not fail the step.
+std::int16_t failingStatus(std::uint8_t biosStatus) {
+  const std::uint8_t inverted = biosStatus ^ printer_status::kAcknowledge;
+  return (inverted & printer_status::kFailMask) != 0 ? inverted : 0;
+}
+
+}  // namespace
+
+void printerWrite(Printers& printers, std::int16_t printerNumber, std::string_view printText,
+                  std::int16_t& bytesWritten, std::int16_t& printStatus) {
+  bytesWritten = 0;
+  printStatus = 0;
+  if (printText.empty()) return;
+  PrinterPort* port = printers.port(printerNumber);
+  if (port == nullptr) {
+    printStatus = failingStatus(printer_status::kTimeOut);
+    return;
+  }
+  for (char byte : printText) {
+    if (std::int16_t failed = failingStatus(port->status()); failed != 0) {
+      printStatus = failed;
+      return;
+    }
+    if (std::int16_t failed = failingStatus(port->send(static_cast<std::uint8_t>(byte))); failed != 0) {
+      printStatus = failed;
+      return;
+    }
+    ++bytesWritten;
+  }
+}
+
+bool printerReady(Printers& printers) {
+  std::int16_t written = 0;
+  std::int16_t status = 0;
+  printerWrite(printers, 1, ".\r\n", written, status);
+  return status <= 0;
+}
+
+}  // namespace suite

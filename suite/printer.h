@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace suite {
+
+// PC BIOS printer status bits, before the acknowledge bit is inverted.
+namespace printer_status {
+constexpr std::uint8_t kTimeOut = 0x01;
+constexpr std::uint8_t kIoError = 0x08;
+constexpr std::uint8_t kSelected = 0x10;
+constexpr std::uint8_t kOutOfPaper = 0x20;
+constexpr std::uint8_t kAcknowledge = 0x40;
+constexpr std::uint8_t kNotBusy = 0x80;
+// A printer that is on line and idle.
+constexpr std::uint8_t kReady = kNotBusy | kAcknowledge | kSelected;
+// The bits (after inverting acknowledge) that fail a step.
+constexpr std::uint8_t kFailMask = 0x2B;
+}  // namespace printer_status
+
+// One parallel printer as the BIOS serves it.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  // The BIOS status byte (service 2).
+  virtual std::uint8_t status() = 0;
+  // Sends one byte (service 0) and returns the status byte after it.
+  virtual std::uint8_t send(std::uint8_t byte) = 0;
+  // The report is over: a piped destination closes its command here.
+  virtual void endReport() = 0;
+};
+
+// The printers 1 to 3 of the machine.
+class Printers {
+ public:
+  virtual ~Printers() = default;
+  // Printer 1, 2 or 3; nothing for any other number.
+  virtual PrinterPort* port(int printerNumber) = 0;
+};
+
+// Sends printText byte by byte to printer printerNumber, stopping at the first
+// byte the printer cannot take. bytesWritten counts the accepted bytes;
+// printStatus is 0 when all went, else the failing status byte with the
+// acknowledge bit inverted. An empty text touches no printer. A printer number
+// without a port reports time-out before the first byte.
+void printerWrite(Printers& printers, std::int16_t printerNumber, std::string_view printText,
+                  std::int16_t& bytesWritten, std::int16_t& printStatus);
+
+// The probe before every report: ".", CR, LF to printer 1; true when it went.
+bool printerReady(Printers& printers);
+
+}  // namespace suite

@@ -1,0 +1,79 @@
+#include "suite/testing/virtual_terminal.h"
+
+namespace suite::testing {
+
+VirtualTerminal& VirtualTerminal::key(Key key) {
+  script_.push_back({Step::Kind::key, key, 0});
+  return *this;
+}
+
+VirtualTerminal& VirtualTerminal::keys(std::initializer_list<Key> keys) {
+  for (Key k : keys) key(k);
+  return *this;
+}
+
+VirtualTerminal& VirtualTerminal::type(std::string_view text) {
+  for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
+  return *this;
+}
+
+VirtualTerminal& VirtualTerminal::wait(int milliseconds) {
+  script_.push_back({Step::Kind::wait, {}, milliseconds});
+  return *this;
+}
+
+VirtualTerminal& VirtualTerminal::idlePolls(int count) {
+  script_.push_back({Step::Kind::idlePoll, {}, count});
+  return *this;
+}
+
+void VirtualTerminal::render(const Console& console) {
+  ++renders_;
+  lastScreen_ = console.dump();
+}
+
+std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
+  long long left = timeoutMs;
+  for (;;) {
+    if (script_.empty()) {
+      if (timeoutMs < 0) throw ScriptExhausted("the screen waits for a key after the script ended:\n" + lastScreen_);
+      elapsedMs_ += left;
+      return std::nullopt;
+    }
+    Step& step = script_.front();
+    if (step.kind == Step::Kind::key) {
+      const Key key = step.key;
+      script_.pop_front();
+      return key;
+    }
+    if (step.kind == Step::Kind::idlePoll) {
+      script_.pop_front();
+      continue;
+    }
+    if (timeoutMs >= 0 && step.amount > left) {
+      step.amount -= static_cast<int>(left);
+      elapsedMs_ += left;
+      return std::nullopt;
+    }
+    elapsedMs_ += step.amount;
+    left -= step.amount;
+    script_.pop_front();
+  }
+}
+
+bool VirtualTerminal::keyWaiting() {
+  while (!script_.empty()) {
+    Step& step = script_.front();
+    if (step.kind == Step::Kind::key) return true;
+    if (step.kind == Step::Kind::idlePoll) {
+      if (--step.amount <= 0) script_.pop_front();
+      return false;
+    }
+    // A scripted wait between keys passes while the program works.
+    elapsedMs_ += step.amount;
+    script_.pop_front();
+  }
+  return false;
+}
+
+}  // namespace suite::testing
