@@ -3,9 +3,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "logbook/model/hour_columns.h"
 #include "logbook/model/profile.h"
+#include "logbook/model/report_selection.h"
 #include "suite/platform.h"
 #include "suite/suite_state.h"
 
@@ -54,6 +56,8 @@ struct CurrencyFigures {
 // The eight report criteria; index 0 startDate ... 7 use.
 using PrintSelection = std::array<std::string, 8>;
 
+class ReportPrinter;
+
 // The pilot logbook program: its records and screens for one run.
 class Logbook {
  public:
@@ -81,6 +85,31 @@ class Logbook {
 
   // Function 3: reset.
   Screen resetLogbookHours();
+
+  // Change top data: the entry of one item, and the two currency lists.
+  Screen changeTopDataItem(int item);
+  Screen addNightLandingEntry(const std::string& date);
+  Screen addIfrEntry(const std::string& date);
+
+  // Print selection: drawing, the highlight and the changes of a criterion.
+  enum class CriterionChange { stored, redraw, leave };
+  void drawPrintSelection();
+  void showSelectionValue(bool highlighted);
+  void moveSelectionCursor(int step);
+  CriterionChange changeSelectionDate();
+  CriterionChange changeSelectionAircraft();
+  CriterionChange changeSelectionChoice();
+  void finishCriterionChange();
+
+  // Logbook report: the kind choice, the printing run and the stop dialog.
+  enum class ReportKind { entriesWithTotals, totalsOnly };
+  enum class ReportEnd { complete, startOver, escape, failed };
+  enum class StopChoice { continuePrinting, startOver, escape };
+  std::optional<ReportKind> chooseReportKind();
+  ReportEnd printReport(ReportKind kind, ReportPrinter& printer);
+  void showPrintingScreen();
+  StopChoice stopPrinting();
+  void showReportProblem(std::string_view problem, std::string_view reason);
 
   // Modal routines shared by the screens.
   FieldResult inputField(int fieldRow, int fieldColumn, InputMode fieldMode, int fieldMaxLength = 0);
