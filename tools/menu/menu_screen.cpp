@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "suite/bars.h"
-#include "suite/number_text.h"
 
 namespace menu {
 namespace {
@@ -39,6 +38,11 @@ void drawMenu(suite::Platform& platform, const suite::SuiteState& state) {
   suite::showBar(platform, 25, "Press 1 to 5, or Q to quit");
 }
 
+void showNotice(suite::Platform& platform, std::string_view notice) {
+  platform.console.blankAt(23, 1, suite::Console::kColumns);
+  platform.console.writeAt(23, 28, notice);
+}
+
 }  // namespace
 
 std::string programOf(MenuChoice choice) {
@@ -63,8 +67,10 @@ int logbookFunctionOf(MenuChoice choice) {
 }
 
 MenuChoice showMenu(suite::Platform& platform, const suite::SuiteState& state,
-                    const std::function<bool(std::string_view program)>& isAvailable) {
+                    const std::function<bool(std::string_view program)>& isAvailable,
+                    std::string_view notice) {
   drawMenu(platform, state);
+  showNotice(platform, notice);
   for (;;) {
     const suite::Key key = suite::waitKey(platform);
     const Entry* picked = nullptr;
@@ -78,8 +84,7 @@ MenuChoice showMenu(suite::Platform& platform, const suite::SuiteState& state,
     }
     const std::string program = programOf(picked->choice);
     if (program.empty() || isAvailable(program)) return picked->choice;
-    platform.console.blankAt(23, 1, suite::Console::kColumns);
-    platform.console.writeAt(23, 28, program + " is not built yet; it cannot be started.");
+    showNotice(platform, program + " is not built yet; it cannot be started.");
     suite::beep(platform);
   }
 }

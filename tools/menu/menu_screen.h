@@ -20,9 +20,11 @@ int logbookFunctionOf(MenuChoice choice);
 
 // The one menu screen: shows the choices in the suite's colours and the
 // function the logbook handed back last, waits for a choice, and refuses a
-// program that isAvailable says is not built, with a line saying so.
+// program that isAvailable says is not built, with a line saying so. A
+// notice (what went wrong last time) stands on the message line at first.
 MenuChoice showMenu(suite::Platform& platform, const suite::SuiteState& state,
-                    const std::function<bool(std::string_view program)>& isAvailable);
+                    const std::function<bool(std::string_view program)>& isAvailable,
+                    std::string_view notice = {});
 
 // A new state file for a first start: today's date as MM-DD-YY, the standard
 // colours, storage option 0, the current directory as the data drive and a
