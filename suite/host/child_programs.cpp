@@ -39,7 +39,8 @@ std::optional<std::string> findSuiteProgram(std::string_view name) {
   char self[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (length > 0) {
-    const fs::path beside = fs::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name;
+    const fs::path beside =
+        fs::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name;
     if (runnable(beside)) return beside.string();
   }
   const char* path = std::getenv("PATH");
@@ -87,6 +88,8 @@ std::optional<std::string> readHostFile(const std::string& path) {
   return bytes;
 }
 
-bool writeHostFile(const std::string& path, std::string_view bytes) { return replaceHostFile(path, bytes).ok(); }
+bool writeHostFile(const std::string& path, std::string_view bytes) {
+  return replaceHostFile(path, bytes).ok();
+}
 
 }  // namespace suite::host

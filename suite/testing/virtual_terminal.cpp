@@ -47,7 +47,8 @@ std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
   long long left = timeoutMs;
   for (;;) {
     if (script_.empty()) {
-      if (timeoutMs < 0) throw ScriptExhausted("the screen waits for a key after the script ended:\n" + lastScreen_);
+      if (timeoutMs < 0)
+        throw ScriptExhausted("the screen waits for a key after the script ended:\n" + lastScreen_);
       elapsedMs_ += left;
       return std::nullopt;
     }

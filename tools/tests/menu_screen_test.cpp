@@ -11,9 +11,7 @@ TEST(MenuScreen, ChoicesByKeyAndRefusalOfAMissingProgram) {
   suite::testing::TestPlatform tp;
   suite::SuiteState state = suite::StateFile::parse(newStateFile({2026, 12, 23})).state();
   tp.terminal.type("x5");
-  tp.terminal.then([&] {
-    EXPECT_NE(tp.row(23).find("avduat is not built yet"), std::string::npos);
-  });
+  tp.terminal.then([&] { EXPECT_NE(tp.row(23).find("avduat is not built yet"), std::string::npos); });
   tp.terminal.type("2");
   const auto available = [](std::string_view program) { return program != "avduat"; };
   EXPECT_EQ(showMenu(tp.platform, state, available), MenuChoice::printLogbook);

@@ -39,9 +39,7 @@ bool isDirectory(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return upperDosName(a) == upperDosName(b);
-}
+bool sameName(std::string_view a, std::string_view b) { return upperDosName(a) == upperDosName(b); }
 
 // The entry of directory whose name equals name without regard to case; the
 // exact spelling wins when both exist.
