@@ -70,8 +70,6 @@ std::string directoryPart(std::string_view text) {
 bool matchesPattern(std::string_view pattern, std::string_view name) {
   const auto [patternBase, patternExtension] = baseAndExtension(pattern);
   const auto [nameBase, nameExtension] = baseAndExtension(name);
-  // "*" alone and "*.*" match every name, with or without an extension.
-  if (pattern == "*" || pattern == "*.*") return true;
   return matchPart(patternBase, nameBase) && matchPart(patternExtension, nameExtension);
 }
 

@@ -31,8 +31,8 @@ std::string scanName(std::uint8_t scan) {
 }  // namespace
 
 bool Key::isLetter(char upper) const {
-  return !extended_ && (code_ == static_cast<std::uint8_t>(upper) ||
-                        code_ == static_cast<std::uint8_t>(upper - 'A' + 'a'));
+  return !extended_ &&
+         (code_ == static_cast<std::uint8_t>(upper) || code_ == static_cast<std::uint8_t>(upper - 'A' + 'a'));
 }
 
 std::string Key::text() const {

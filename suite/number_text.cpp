@@ -41,7 +41,8 @@ float finite(float value) {
 std::string fixedForm(const Decimal& d) {
   const int count = static_cast<int>(d.digits.size());
   if (d.exponent < 0) return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-  if (count <= d.exponent + 1) return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
+  if (count <= d.exponent + 1)
+    return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
   return d.digits.substr(0, static_cast<std::size_t>(d.exponent + 1)) + "." +
          d.digits.substr(static_cast<std::size_t>(d.exponent + 1));
 }

@@ -48,13 +48,15 @@ int colorValue(std::string_view text) {
 }  // namespace
 
 float SuiteState::option(int index) const {
-  return index >= 1 && index < static_cast<int>(optionList.size()) ? optionList[static_cast<std::size_t>(index)]
-                                                                   : 0.0F;
+  return index >= 1 && index < static_cast<int>(optionList.size())
+             ? optionList[static_cast<std::size_t>(index)]
+             : 0.0F;
 }
 
 void SuiteState::setOption(int index, float value) {
   if (index < 1 || index > kMaxOption) return;
-  if (index >= static_cast<int>(optionList.size())) optionList.resize(static_cast<std::size_t>(index) + 1, 0.0F);
+  if (index >= static_cast<int>(optionList.size()))
+    optionList.resize(static_cast<std::size_t>(index) + 1, 0.0F);
   optionList[static_cast<std::size_t>(index)] = value;
 }
 

@@ -20,8 +20,7 @@ TempDirectory::~TempDirectory() {
   fs::remove_all(path_, ignored);
 }
 
-TestPlatform::TestPlatform()
-    : disk(temp_.path(), {}), platform(terminal, clock, disk, printers) {}
+TestPlatform::TestPlatform() : disk(temp_.path(), {}), platform(terminal, clock, disk, printers) {}
 
 fs::path TestPlatform::addDrive(char letter) {
   const fs::path drive = temp_.path() / (std::string("drive_") + letter);

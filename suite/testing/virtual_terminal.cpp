@@ -27,6 +27,17 @@ VirtualTerminal& VirtualTerminal::idlePolls(int count) {
   return *this;
 }
 
+VirtualTerminal& VirtualTerminal::then(std::function<void()> action) {
+  script_.push_back({Step::Kind::action, {}, 0, std::move(action)});
+  return *this;
+}
+
+void VirtualTerminal::runAction() {
+  const std::function<void()> action = std::move(script_.front().action);
+  script_.pop_front();
+  action();
+}
+
 void VirtualTerminal::render(const Console& console) {
   ++renders_;
   lastScreen_ = console.dump();
@@ -36,7 +47,8 @@ std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
   long long left = timeoutMs;
   for (;;) {
     if (script_.empty()) {
-      if (timeoutMs < 0) throw ScriptExhausted("the screen waits for a key after the script ended:\n" + lastScreen_);
+      if (timeoutMs < 0)
+        throw ScriptExhausted("the screen waits for a key after the script ended:\n" + lastScreen_);
       elapsedMs_ += left;
       return std::nullopt;
     }
@@ -48,6 +60,10 @@ std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
     }
     if (step.kind == Step::Kind::idlePoll) {
       script_.pop_front();
+      continue;
+    }
+    if (step.kind == Step::Kind::action) {
+      runAction();
       continue;
     }
     if (timeoutMs >= 0 && step.amount > left) {
@@ -68,6 +84,10 @@ bool VirtualTerminal::keyWaiting() {
     if (step.kind == Step::Kind::idlePoll) {
       if (--step.amount <= 0) script_.pop_front();
       return false;
+    }
+    if (step.kind == Step::Kind::action) {
+      runAction();
+      continue;
     }
     // A scripted wait between keys passes while the program works.
     elapsedMs_ += step.amount;

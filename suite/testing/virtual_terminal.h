@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ class VirtualTerminal : public Terminal {
   VirtualTerminal& wait(int milliseconds);
   // The next count tests for a waiting key answer no (a key typed "later").
   VirtualTerminal& idlePolls(int count);
+  // Runs action when the script reaches it (a disk put in, a file changed).
+  VirtualTerminal& then(std::function<void()> action);
   bool scriptDone() const { return script_.empty(); }
 
   void render(const Console& console) override;
@@ -51,10 +54,13 @@ class VirtualTerminal : public Terminal {
 
  private:
   struct Step {
-    enum class Kind { key, wait, idlePoll } kind;
+    enum class Kind { key, wait, idlePoll, action } kind;
     Key key;
     int amount = 0;
+    std::function<void()> action = {};
   };
+  void runAction();
+
   std::deque<Step> script_;
   int beeps_ = 0;
   std::vector<std::pair<int, int>> tones_;

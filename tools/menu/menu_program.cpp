@@ -1,0 +1,71 @@
+#include "tools/menu/menu_program.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "suite/exits.h"
+#include "suite/host/child_programs.h"
+#include "suite/host/program_runner.h"
+#include "tools/menu/menu_screen.h"
+
+namespace menu {
+namespace {
+
+constexpr const char* kDefaultStateFile = "avstate.ini";
+
+bool programBuilt(std::string_view program) { return suite::host::findSuiteProgram(program).has_value(); }
+
+// Shows the menu once and returns the choice; a logbook choice is written
+// into the state file first, as the logbook reads it from there.
+std::optional<MenuChoice> chooseOnce(int argc, char** argv, const std::string& statePath,
+                                     const std::string& notice) {
+  std::optional<MenuChoice> choice;
+  suite::host::runPlainProgram(argc, argv, [&](suite::Platform& platform) {
+    std::optional<std::string> bytes = suite::host::readHostFile(statePath);
+    if (!bytes) {
+      bytes = newStateFile(platform.clock.now());
+      if (!suite::host::writeHostFile(statePath, *bytes)) {
+        throw std::runtime_error("cannot create the state file " + statePath);
+      }
+    }
+    suite::StateFile file = suite::StateFile::parse(*bytes);
+    suite::SuiteState state = file.state();
+    platform.colors = state.colors;
+    choice = showMenu(platform, state, programBuilt, notice);
+    if (const int function = logbookFunctionOf(*choice); function != 0) {
+      state.setOption(20, static_cast<float>(function));
+      file.update(state);
+      if (!suite::host::writeHostFile(statePath, file.bytes())) {
+        throw std::runtime_error("cannot write the state file " + statePath);
+      }
+    }
+    throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+  });
+  return choice;
+}
+
+}  // namespace
+
+int runMenuProgram(int argc, char** argv) {
+  const std::string statePath = argc > 1 ? argv[1] : kDefaultStateFile;
+  std::string notice;
+  for (;;) {
+    const std::optional<MenuChoice> choice = chooseOnce(argc, argv, statePath, notice);
+    if (!choice || *choice == MenuChoice::quit) return 0;
+    const std::string program = programOf(*choice);
+    const std::optional<std::string> path = suite::host::findSuiteProgram(program);
+    if (!path) {
+      notice = program + " cannot be found.";
+      continue;
+    }
+    if (*choice == MenuChoice::libraryExport) {
+      if (suite::host::runChildProgram(*path, {}) < 0) notice = program + " could not be started.";
+      continue;
+    }
+    suite::host::replaceProcessWith(*path, {statePath});
+    notice = program + " could not be started.";
+  }
+}
+
+}  // namespace menu
