@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "logbook/model/report_lines.h"
+#include "logbook/tests/logbook_scenario.h"
+#include "logbook/tests/report_fixture.h"
+#include "suite/key.h"
+
+namespace logbook {
+namespace {
+
+using suite::keys::kDown;
+using suite::keys::kEsc;
+using suite::keys::kUp;
+using testing::loggedFlight;
+using testing::LogbookScenario;
+using testing::printed;
+using testing::printedAt;
+
+const std::string kProbe = ".\r\n";
+
+PrintSelection defaults() { return {"01-01-01", "12-25-89", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"}; }
+
+std::string header(const PrintSelection& selection = defaults()) {
+  return firstPageHeader("12-25-89", "JOHN Q PILOT", selection);
+}
+
+// The two lines of each flight, and the end of a report over them.
+struct Printout {
+  explicit Printout(const suite::SuiteState& state) : aircraft(state.aircraftList) {}
+  std::string flights(const std::vector<FlightRecord>& records) {
+    std::string bytes;
+    for (const FlightRecord& record : records) {
+      const ReportFlight flight = decodeReportFlight(record);
+      bytes += flightLines(flight, aircraftNameOf(flight.aircraftNumber, aircraft));
+      for (int column = 0; column < kHourColumns; ++column) totals[column] += flight.tenths[column];
+    }
+    return bytes;
+  }
+  std::string end() const { return reportEnd(totals); }
+
+  std::array<std::string, 31> aircraft;
+  std::array<int, kHourColumns> totals{};
+};
+
+const std::vector<FlightRecord> kThreeFlights = {
+    loggedFlight("06-01-89", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 2.1F}, "KDEN-KCOS"),
+    loggedFlight("06-02-89", 2, {.sel = 1.5F, .day = 1.5F, .vfr = 0.0F, .pic = 1.5F}, "IFR PRACTICE"),
+    loggedFlight("06-03-89", 1, {.mel = 1.0F, .day = 1.0F, .vfr = 1.0F, .pic = 1.0F}, "@KDEN-KAPA MEETING"),
+};
+
+TEST(LogbookReport, NoMatchingFlightPrintsHeaderZeroTotalsAndCertification) {
+  const std::string expected =
+      kProbe + printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() +
+      printedAt(40, "Date: 12-25-89") + printed("Pilot: JOHN Q PILOT") + printed() + printedAt(30, "Selection criteria:") +
+      printed() + printedAt(20, "Date to start selection.:     01-01-01") +
+      printedAt(20, "Date to stop selection..:     12-25-89") + printedAt(20, "Aircraft record to print:     ALL") +
+      printedAt(20, "Type of flight..........:     ALL") + printedAt(20, "Time of day.............:     ALL") +
+      printedAt(20, "Conditions..............:     ALL") + printedAt(20, "Command.................:     ALL") +
+      printedAt(20, "Use.....................:     ALL") + printed() +
+      printed("DATE     AIRCRAFT                 ROUTE OF FLIGHT") +
+      printed("    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL") + printed() + printed() +
+      printed("TOTALS") + printed() +
+      printed("    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0") + printed() +
+      printed("I CERTIFY THAT THE ENTRIES ARE TRUE,") + printed() + printed() + printed(std::string(30, '_')) +
+      printed("PILOTS SIGNATURE") + printed("\f");
+  // A log that is not there, and one whose flights lie outside the dates.
+  for (bool withLog : {false, true}) {
+    LogbookScenario run(2);
+    if (withLog) {
+      run.tp.writeFile("pllog.dat", testing::flightLogBytes({loggedFlight("12-26-89", 1, {.sel = 1.0F}),
+                                                             loggedFlight("12-31-00", 1, {.sel = 1.0F})}));
+    }
+    run.tp.terminal.type("P").then([&] {
+      EXPECT_EQ(run.tp.text(1, 21, 39), "P R I N T   L O G B O O K   R E P O R T");
+      EXPECT_EQ(run.tp.text(11, 22, 32), "All selected entries with totals");
+      EXPECT_EQ(run.tp.text(13, 22, 11), "Totals only");
+      EXPECT_EQ(run.tp.text(25, 29, 23), "MAKE SELECTION      Esc");
+    });
+    run.tp.terminal.type("xa");
+    run.run();
+    EXPECT_EQ(run.tp.printers.printer(1).paper, expected) << withLog;
+    EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 1);
+    EXPECT_EQ(run.tp.terminal.beeps(), 1);
+    EXPECT_EQ(run.state.logbookFunction(), 2);
+  }
+}
+
+struct CriterionCase {
+  std::vector<suite::Key> keys;  // from the selection screen to the chosen value
+  Criterion criterion;
+  std::string value;
+  std::vector<int> selected;  // indexes into kThreeFlights
+};
+
+TEST(LogbookReport, EachCriterionSelectsWholeFlights) {
+  const auto keysFor = [](int downs, std::string_view typed) {
+    std::vector<suite::Key> keys(static_cast<std::size_t>(downs), kDown);
+    for (char c : typed) keys.push_back(suite::Key::character(static_cast<std::uint8_t>(c)));
+    return keys;
+  };
+  const CriterionCase cases[] = {
+      {keysFor(4, "CN"), kTimeOfDay, "NIGHT", {0}},
+      {keysFor(4, "CD"), kTimeOfDay, "DAY", {0, 1, 2}},
+      {keysFor(5, "Ci"), kConditions, "IFR", {1}},
+      {keysFor(5, "CV"), kConditions, "VFR", {0, 2}},
+      {keysFor(6, "CD"), kCommand, "DUAL", {}},
+      {keysFor(3, "CM"), kFlightType, "MEL", {2}},
+      {keysFor(7, "CB"), kUse, "BUSINESS", {2}},
+      {keysFor(7, "CP"), kUse, "PLEASURE", {0, 1}},
+      {keysFor(2, "C2\r"), kAircraftName, "PIPER ARCHER N2233", {1}},
+      {keysFor(0, "C060289Y"), kStartDate, "06-02-89", {1, 2}},
+  };
+  for (const CriterionCase& c : cases) {
+    LogbookScenario run(2);
+    run.tp.writeFile("pllog.dat", testing::flightLogBytes(kThreeFlights));
+    for (suite::Key key : c.keys) run.tp.terminal.key(key);
+    run.tp.terminal.type("PA");
+    run.run();
+    PrintSelection selection = defaults();
+    selection[c.criterion] = c.value;
+    Printout printout(run.state);
+    std::vector<FlightRecord> chosen;
+    for (int index : c.selected) chosen.push_back(kThreeFlights[static_cast<std::size_t>(index)]);
+    const std::string flights = printout.flights(chosen);
+    EXPECT_EQ(run.tp.printers.printer(1).paper, kProbe + header(selection) + flights + printout.end()) << c.value;
+  }
+}
+
+TEST(LogbookReport, BusinessFlightsPrintTheirAt) {
+  LogbookScenario run(2);
+  run.tp.writeFile("pllog.dat", testing::flightLogBytes(kThreeFlights));
+  run.tp.terminal.key(kUp).type("CBPA");
+  run.run();
+  const std::string& paper = run.tp.printers.printer(1).paper;
+  EXPECT_NE(paper.find("\r\n06-03-89 CESSNA 152 N4711" + std::string(9, ' ') + "@KDEN-KAPA MEETING\r\n"),
+            std::string::npos);
+  EXPECT_NE(paper.find("\r\n    0.0    1.0    0.0    1.0    0.0    1.0    0.0    1.0    0.0    1.0\r\n"),
+            std::string::npos);
+  EXPECT_EQ(paper.find("KDEN-KCOS"), std::string::npos);
+}
+
+TEST(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
+  std::vector<FlightRecord> flights;
+  for (int flight = 1; flight <= 36; ++flight) {
+    flights.push_back(
+        loggedFlight("07-15-89", 1, {.sel = 1.0F, .day = 0.5F, .vfr = 1.0F, .pic = 1.0F}, "F" + std::to_string(flight)));
+  }
+  for (bool totalsOnly : {false, true}) {
+    LogbookScenario run(2);
+    run.tp.writeFile("pllog.dat", testing::flightLogBytes(flights));
+    run.tp.terminal.type(totalsOnly ? "PT" : "PA");
+    run.run();
+    Printout printout(run.state);
+    const auto part = [&](int from, int to) {
+      return printout.flights(std::vector<FlightRecord>(flights.begin() + from, flights.begin() + to));
+    };
+    std::string expected;
+    if (totalsOnly) {
+      part(0, 36);  // the totals only
+      expected = kProbe + header() + printout.end();
+    } else {
+      expected = kProbe + header() + part(0, 14) + pageBreak() + part(14, 35) + pageBreak() + part(35, 36);
+      expected += printout.end();
+    }
+    EXPECT_EQ(run.tp.printers.printer(1).paper, expected) << totalsOnly;
+  }
+}
+
+}  // namespace
+}  // namespace logbook
