@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "logbook/model/hour_columns.h"
+#include "logbook/model/currency.h"
+#include "logbook/model/flight_hours.h"
 #include "logbook/model/profile.h"
 #include "logbook/model/report_selection.h"
 #include "suite/platform.h"
@@ -34,23 +35,6 @@ struct FieldResult {
   std::string fieldText;
   bool fieldCancelled = false;
   float fieldValue = 0.0F;
-};
-
-// The hours of the flight being typed into the grid.
-struct FlightHours {
-  std::array<float, kFlightFigures> figures{};
-  float flightTotal = 0.0F;
-};
-
-struct CurrencyFigures {
-  float nightLandings90 = 0;
-  std::array<float, 3> ifrEntryHours{};
-  float approaches6Months = 0;
-  float ifrHours6Months = 0;
-  bool ifrCurrent = false;
-  bool biennialDue = false;
-  bool medicalDue = false;
-  bool licenseExpired = false;
 };
 
 // The eight report criteria; index 0 startDate ... 7 use.
