@@ -23,7 +23,8 @@ std::string line(std::string_view text = {}) { return lineAt(1, text); }
 
 // Text placed from a column, after what the line already holds.
 void placeAt(std::string& text, int column, std::string_view part) {
-  if (text.size() < static_cast<std::size_t>(column - 1)) text.resize(static_cast<std::size_t>(column - 1), ' ');
+  if (text.size() < static_cast<std::size_t>(column - 1))
+    text.resize(static_cast<std::size_t>(column - 1), ' ');
   text += part;
 }
 
@@ -40,15 +41,17 @@ std::string figuresLine(const std::array<int, kHourColumns>& tenths) {
 }
 
 std::string certificationBlock() {
-  return line() + line("I CERTIFY THAT THE ENTRIES ARE TRUE,") + line() + line() + line(std::string(30, '_')) +
-         line("PILOTS SIGNATURE") + line(kFormFeed);
+  return line() + line("I CERTIFY THAT THE ENTRIES ARE TRUE,") + line() + line() +
+         line(std::string(30, '_')) + line("PILOTS SIGNATURE") + line(kFormFeed);
 }
 
 }  // namespace
 
-std::string firstPageHeader(std::string_view suiteDate, std::string_view pilotName, const PrintSelection& selection) {
+std::string firstPageHeader(std::string_view suiteDate, std::string_view pilotName,
+                            const PrintSelection& selection) {
   std::string text = lineAt(18, kTitle) + line() + lineAt(40, "Date: " + std::string(suiteDate)) +
-                     line("Pilot: " + std::string(pilotName)) + line() + lineAt(30, "Selection criteria:") + line();
+                     line("Pilot: " + std::string(pilotName)) + line() + lineAt(30, "Selection criteria:") +
+                     line();
   for (int criterion = 0; criterion < kCriteria; ++criterion) {
     std::string criterionLine(19, ' ');
     criterionLine += kCriterionLabels[static_cast<std::size_t>(criterion)];

@@ -22,7 +22,8 @@ constexpr int kFlightLineCount = 2;
 
 // The heading of the first page: title, date, pilot, the eight criteria with
 // their values in full, and the column headings.
-std::string firstPageHeader(std::string_view suiteDate, std::string_view pilotName, const PrintSelection& selection);
+std::string firstPageHeader(std::string_view suiteDate, std::string_view pilotName,
+                            const PrintSelection& selection);
 // The two lines of one flight: date, the first 20 characters of the aircraft
 // name, the first 40 of the remarks; then the ten figures.
 std::string flightLines(const ReportFlight& flight, std::string_view aircraftName);

@@ -6,7 +6,8 @@
 
 namespace logbook {
 
-void showAircraftList(suite::Platform& platform, const std::array<std::string, 31>& aircraftList, int firstRow) {
+void showAircraftList(suite::Platform& platform, const std::array<std::string, 31>& aircraftList,
+                      int firstRow) {
   constexpr int kNumberColumns[] = {1, 27, 53};
   for (int i = 1; i <= 10; ++i) {
     for (int block = 0; block < 3; ++block) {

@@ -105,7 +105,8 @@ Screen Logbook::addIfrEntry(const std::string& date) {
   if (hours.fieldCancelled || hours.fieldValue > kMaxIfrHours || hours.fieldValue < 0.0F) {
     return Screen::logbookRecompute;
   }
-  addCurrencyEntry(logbook_, CurrencyList::ifrOperations, date, packIfrEntry(approaches.fieldValue, hours.fieldValue));
+  addCurrencyEntry(logbook_, CurrencyList::ifrOperations, date,
+                   packIfrEntry(approaches.fieldValue, hours.fieldValue));
   profileChanged_ = true;
   return Screen::logbookRecompute;
 }

@@ -51,7 +51,8 @@ void Logbook::drawPrintSelection() {
   console.clear();
   suite::showBar(platform_, 1, "P R I N T   P I L O T   L O G B O O K");
   for (int criterion = 0; criterion < kCriteria; ++criterion) {
-    console.writeAt(kFirstCriterionRow + criterion, kLabelColumn, kCriterionLabels[static_cast<std::size_t>(criterion)]);
+    console.writeAt(kFirstCriterionRow + criterion, kLabelColumn,
+                    kCriterionLabels[static_cast<std::size_t>(criterion)]);
   }
   suite::showBar(platform_, 25, selectionKeyBar());
   for (int criterion = 0; criterion < kCriteria; ++criterion) {

@@ -1,5 +1,6 @@
 #include <array>
 #include <string>
+#include <vector>
 
 #include "logbook/logbook.h"
 #include "logbook/model/flight_log.h"
@@ -16,19 +17,19 @@ Logbook::ReportEnd Logbook::printReport(ReportKind kind, ReportPrinter& printer)
   };
   const DateLimits limits = dateLimits(printSelection_);
   showPrintingScreen();
-  if (!printer.print(firstPageHeader(state_.suiteDate, logbook_.pilotProfile[0], printSelection_))) {
+  if (!printer.print(firstPageHeader(state_.suiteDate, logbook_.pilotProfile[kPilotName], printSelection_))) {
     return printerFailed();
   }
   // A log that is not there yet holds no flights.
-  std::string logBytes;
-  if (const suite::DiskStatus read = platform_.disk.readFile(flightLogFile_, logBytes);
+  std::vector<FlightRecord> flightLog;
+  if (const suite::DiskStatus read = readFlightLog(platform_.disk, flightLogFile_, flightLog);
       !read.ok() && read.error != suite::DiskError::fileNotFound) {
     showReportProblem("Flight log problem", "The flight log cannot be read: " + read.reason);
     return ReportEnd::failed;
   }
   std::array<int, kHourColumns> reportTotals{};
   int reportLineCount = kFirstPageLines;
-  for (const FlightRecord& record : parseFlightLog(logBytes)) {
+  for (const FlightRecord& record : flightLog) {
     const ReportFlight flight = decodeReportFlight(record);
     const std::string aircraftName = aircraftNameOf(flight.aircraftNumber, state_.aircraftList);
     if (!selectsFlight(printSelection_, limits, flight, aircraftName)) continue;

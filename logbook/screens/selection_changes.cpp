@@ -18,12 +18,17 @@ using ChoiceList = std::array<Choice, 4>;
 // The one-key choices of criteria 4 to 8 (a list of three leaves its last
 // choice without a key).
 constexpr std::array<ChoiceList, 5> kChoiceLists = {{
-    {{{'S', "<S>EL", "SEL"}, {'M', "<M>EL", "MEL"}, {'O', "<O>ther", "OTHER"}, {'A', "<A>ll (SEL, MEL, and OTHER)", "ALL"}}},
+    {{{'S', "<S>EL", "SEL"},
+      {'M', "<M>EL", "MEL"},
+      {'O', "<O>ther", "OTHER"},
+      {'A', "<A>ll (SEL, MEL, and OTHER)", "ALL"}}},
     {{{'D', "<D>ay", "DAY"}, {'N', "<N>ight", "NIGHT"}, {'A', "<A>ll (both day and night)", "ALL"}, {}}},
     {{{'V', "<V>FR", "VFR"}, {'I', "<I>FR", "IFR"}, {'A', "<A>ll (both VFR and IFR)", "ALL"}, {}}},
     {{{'P', "<P>IC", "PIC"}, {'D', "<D>ual", "DUAL"}, {'A', "<A>ll (both PIC and dual)", "ALL"}, {}}},
-    {{{'B', "<B>usiness use", "BUSINESS"}, {'P', "<P>leasure use", "PLEASURE"},
-      {'A', "<A>ll (both business and pleasure)", "ALL"}, {}}},
+    {{{'B', "<B>usiness use", "BUSINESS"},
+      {'P', "<P>leasure use", "PLEASURE"},
+      {'A', "<A>ll (both business and pleasure)", "ALL"},
+      {}}},
 }};
 
 constexpr int kPromptRow = 22;
@@ -34,7 +39,8 @@ constexpr int kPromptColumn = 10;
 Logbook::CriterionChange Logbook::changeSelectionDate() {
   suite::useNormalColors(platform_);
   suite::clearKeyBar(platform_);
-  platform_.console.writeAt(19, 20, selectionCursor_ == 1 ? "Enter date to start selection." : "Enter date to end selection.");
+  platform_.console.writeAt(
+      19, 20, selectionCursor_ == 1 ? "Enter date to start selection." : "Enter date to end selection.");
   const std::optional<std::string> date = enterDate(21, 40);
   if (!date) {
     dateCancelled_ = false;

@@ -81,9 +81,7 @@ TEST(ChangeTopData, IfrEntryPacksApproachesAndHours) {
   run.tp.terminal.type("C12\r121089Y2\r").then([&] {
     EXPECT_EQ(run.tp.text(23, 10, 20), "Number of IFR hours:");
   });
-  run.tp.terminal.type("1.5\r").then([&] {
-    EXPECT_EQ(run.tp.text(13, 59, 19), "12-10-89   2    1.5");
-  });
+  run.tp.terminal.type("1.5\r").then([&] { EXPECT_EQ(run.tp.text(13, 59, 19), "12-10-89   2    1.5"); });
   run.tp.terminal.key(kEsc);
   run.run();
   const LogbookProfile saved = run.savedProfile();

@@ -13,8 +13,8 @@ namespace {
 using suite::keys::kDown;
 using suite::keys::kEsc;
 using suite::keys::kUp;
-using testing::loggedFlight;
 using testing::LogbookScenario;
+using testing::loggedFlight;
 using testing::printed;
 using testing::printedAt;
 
@@ -53,18 +53,22 @@ const std::vector<FlightRecord> kThreeFlights = {
 TEST(LogbookReport, NoMatchingFlightPrintsHeaderZeroTotalsAndCertification) {
   const std::string expected =
       kProbe + printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() +
-      printedAt(40, "Date: 12-25-89") + printed("Pilot: JOHN Q PILOT") + printed() + printedAt(30, "Selection criteria:") +
-      printed() + printedAt(20, "Date to start selection.:     01-01-01") +
-      printedAt(20, "Date to stop selection..:     12-25-89") + printedAt(20, "Aircraft record to print:     ALL") +
-      printedAt(20, "Type of flight..........:     ALL") + printedAt(20, "Time of day.............:     ALL") +
-      printedAt(20, "Conditions..............:     ALL") + printedAt(20, "Command.................:     ALL") +
+      printedAt(40, "Date: 12-25-89") + printed("Pilot: JOHN Q PILOT") + printed() +
+      printedAt(30, "Selection criteria:") + printed() +
+      printedAt(20, "Date to start selection.:     01-01-01") +
+      printedAt(20, "Date to stop selection..:     12-25-89") +
+      printedAt(20, "Aircraft record to print:     ALL") +
+      printedAt(20, "Type of flight..........:     ALL") +
+      printedAt(20, "Time of day.............:     ALL") +
+      printedAt(20, "Conditions..............:     ALL") +
+      printedAt(20, "Command.................:     ALL") +
       printedAt(20, "Use.....................:     ALL") + printed() +
       printed("DATE     AIRCRAFT                 ROUTE OF FLIGHT") +
-      printed("    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL") + printed() + printed() +
-      printed("TOTALS") + printed() +
+      printed("    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL") + printed() +
+      printed() + printed("TOTALS") + printed() +
       printed("    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0") + printed() +
-      printed("I CERTIFY THAT THE ENTRIES ARE TRUE,") + printed() + printed() + printed(std::string(30, '_')) +
-      printed("PILOTS SIGNATURE") + printed("\f");
+      printed("I CERTIFY THAT THE ENTRIES ARE TRUE,") + printed() + printed() +
+      printed(std::string(30, '_')) + printed("PILOTS SIGNATURE") + printed("\f");
   // A log that is not there, and one whose flights lie outside the dates.
   for (bool withLog : {false, true}) {
     LogbookScenario run(2);
@@ -124,7 +128,8 @@ TEST(LogbookReport, EachCriterionSelectsWholeFlights) {
     std::vector<FlightRecord> chosen;
     for (int index : c.selected) chosen.push_back(kThreeFlights[static_cast<std::size_t>(index)]);
     const std::string flights = printout.flights(chosen);
-    EXPECT_EQ(run.tp.printers.printer(1).paper, kProbe + header(selection) + flights + printout.end()) << c.value;
+    EXPECT_EQ(run.tp.printers.printer(1).paper, kProbe + header(selection) + flights + printout.end())
+        << c.value;
   }
 }
 
@@ -144,8 +149,8 @@ TEST(LogbookReport, BusinessFlightsPrintTheirAt) {
 TEST(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
   std::vector<FlightRecord> flights;
   for (int flight = 1; flight <= 36; ++flight) {
-    flights.push_back(
-        loggedFlight("07-15-89", 1, {.sel = 1.0F, .day = 0.5F, .vfr = 1.0F, .pic = 1.0F}, "F" + std::to_string(flight)));
+    flights.push_back(loggedFlight("07-15-89", 1, {.sel = 1.0F, .day = 0.5F, .vfr = 1.0F, .pic = 1.0F},
+                                   "F" + std::to_string(flight)));
   }
   for (bool totalsOnly : {false, true}) {
     LogbookScenario run(2);

@@ -17,8 +17,8 @@ using testing::printedAt;
 PrintSelection allFlights() { return {"01-01-01", "12-25-89", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"}; }
 
 TEST(ReportFlight, DecodesTheStoredFiguresAndDerivesTheRest) {
-  const ReportFlight flight =
-      decodeReportFlight(loggedFlight("10-10-89", 3, {.mel = 1.2F, .day = 1.2F, .vfr = 0.7F, .pic = 1.2F}, "@X"));
+  const ReportFlight flight = decodeReportFlight(
+      loggedFlight("10-10-89", 3, {.mel = 1.2F, .day = 1.2F, .vfr = 0.7F, .pic = 1.2F}, "@X"));
   EXPECT_EQ(flight.dateText, "10-10-89");
   EXPECT_EQ(flight.dayNumber, 30 * 10 - 30 + 10 + 365 * 89);
   EXPECT_EQ(flight.aircraftNumber, 3);
@@ -54,16 +54,26 @@ TEST(ReportSelection, EachCriterionTestsItsColumn) {
   const testing::StoredHours ifrFlight{.sel = 1.5F, .day = 1.5F, .vfr = 0.0F, .pic = 1.5F};
   const testing::StoredHours other{.other = 1.0F, .day = 0.0F, .vfr = 1.0F, .pic = 0.0F};
   const SelectionCase cases[] = {
-      {kTimeOfDay, "NIGHT", selWithNight, "", true},  {kTimeOfDay, "DAY", selWithNight, "", true},
-      {kTimeOfDay, "DAY", other, "", false},          {kTimeOfDay, "NIGHT", ifrFlight, "", false},
-      {kConditions, "IFR", ifrFlight, "", true},      {kConditions, "VFR", ifrFlight, "", false},
-      {kConditions, "VFR", selWithNight, "", true},   {kConditions, "IFR", selWithNight, "", false},
-      {kCommand, "DUAL", ifrFlight, "", false},       {kCommand, "PIC", ifrFlight, "", true},
-      {kCommand, "DUAL", other, "", true},            {kCommand, "PIC", other, "", false},
-      {kFlightType, "SEL", ifrFlight, "", true},      {kFlightType, "MEL", ifrFlight, "", false},
-      {kFlightType, "OTHER", other, "", true},        {kFlightType, "SEL", other, "", false},
-      {kUse, "BUSINESS", other, "@KDEN-KCOS", true},  {kUse, "BUSINESS", other, "KDEN @", false},
-      {kUse, "PLEASURE", other, "@KDEN-KCOS", false}, {kUse, "PLEASURE", other, "", true},
+      {kTimeOfDay, "NIGHT", selWithNight, "", true},
+      {kTimeOfDay, "DAY", selWithNight, "", true},
+      {kTimeOfDay, "DAY", other, "", false},
+      {kTimeOfDay, "NIGHT", ifrFlight, "", false},
+      {kConditions, "IFR", ifrFlight, "", true},
+      {kConditions, "VFR", ifrFlight, "", false},
+      {kConditions, "VFR", selWithNight, "", true},
+      {kConditions, "IFR", selWithNight, "", false},
+      {kCommand, "DUAL", ifrFlight, "", false},
+      {kCommand, "PIC", ifrFlight, "", true},
+      {kCommand, "DUAL", other, "", true},
+      {kCommand, "PIC", other, "", false},
+      {kFlightType, "SEL", ifrFlight, "", true},
+      {kFlightType, "MEL", ifrFlight, "", false},
+      {kFlightType, "OTHER", other, "", true},
+      {kFlightType, "SEL", other, "", false},
+      {kUse, "BUSINESS", other, "@KDEN-KCOS", true},
+      {kUse, "BUSINESS", other, "KDEN @", false},
+      {kUse, "PLEASURE", other, "@KDEN-KCOS", false},
+      {kUse, "PLEASURE", other, "", true},
       {kUse, "ALL", other, "@", true},
   };
   for (const SelectionCase& c : cases) {
@@ -81,7 +91,8 @@ TEST(ReportSelection, DatesCountByDayNumberBothEndsIncluded) {
     PrintSelection selection = allFlights();
     selection[kStartDate] = start;
     selection[kStopDate] = stop;
-    return selectsFlight(selection, dateLimits(selection), decodeReportFlight(loggedFlight(date, 1, hours)), "X");
+    return selectsFlight(selection, dateLimits(selection), decodeReportFlight(loggedFlight(date, 1, hours)),
+                         "X");
   };
   EXPECT_TRUE(selects("02-01-89", "12-25-89", "01-31-89"));
   EXPECT_TRUE(selects("01-01-01", "12-25-89", "12-25-89"));
@@ -104,12 +115,16 @@ TEST(ReportLines, FirstPageHeaderHoldsTheCriteriaInFull) {
   selection[kAircraftName] = "BEECHCRAFT BONANZA A36 N1234X";
   selection[kUse] = "BUSINESS";
   const std::string expected =
-      printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() + printedAt(40, "Date: 12-25-89") +
-      printed("Pilot: JOHN Q PILOT") + printed() + printedAt(30, "Selection criteria:") + printed() +
-      printedAt(20, "Date to start selection.:     01-01-01") + printedAt(20, "Date to stop selection..:     12-25-89") +
+      printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() +
+      printedAt(40, "Date: 12-25-89") + printed("Pilot: JOHN Q PILOT") + printed() +
+      printedAt(30, "Selection criteria:") + printed() +
+      printedAt(20, "Date to start selection.:     01-01-01") +
+      printedAt(20, "Date to stop selection..:     12-25-89") +
       printedAt(20, "Aircraft record to print:     BEECHCRAFT BONANZA A36 N1234X") +
-      printedAt(20, "Type of flight..........:     ALL") + printedAt(20, "Time of day.............:     ALL") +
-      printedAt(20, "Conditions..............:     ALL") + printedAt(20, "Command.................:     ALL") +
+      printedAt(20, "Type of flight..........:     ALL") +
+      printedAt(20, "Time of day.............:     ALL") +
+      printedAt(20, "Conditions..............:     ALL") +
+      printedAt(20, "Command.................:     ALL") +
       printedAt(20, "Use.....................:     BUSINESS") + printed() +
       printed("DATE     AIRCRAFT                 ROUTE OF FLIGHT") +
       printed("    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL") + printed();
@@ -117,26 +132,30 @@ TEST(ReportLines, FirstPageHeaderHoldsTheCriteriaInFull) {
 }
 
 TEST(ReportLines, FlightLinesCutTheNameAndRemarks) {
-  const ReportFlight flight = decodeReportFlight(loggedFlight(
-      "09-10-00", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 0.0F}, "@" + std::string(39, 'R') + "XYZ"));
+  const ReportFlight flight =
+      decodeReportFlight(loggedFlight("09-10-00", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 0.0F},
+                                      "@" + std::string(39, 'R') + "XYZ"));
   EXPECT_EQ(flightLines(flight, "BEECHCRAFT BONANZA A36 N1234X"),
             printed("09-10-00 BEECHCRAFT BONANZA A     @" + std::string(39, 'R')) +
                 printed("    2.1    0.0    0.0    2.0    0.1    2.1    0.0    0.0    2.1    2.1"));
   const ReportFlight plain = decodeReportFlight(loggedFlight("01-02-89", 2, {.mel = 0.5F, .day = 0.5F}));
-  EXPECT_EQ(flightLines(plain, ""), printed("01-02-89" + std::string(26, ' ')) +
-                                        printed("    0.0    0.5    0.0    0.5    0.0    0.0    0.5    0.0    0.5    0.5"));
+  EXPECT_EQ(flightLines(plain, ""),
+            printed("01-02-89" + std::string(26, ' ')) +
+                printed("    0.0    0.5    0.0    0.5    0.0    0.0    0.5    0.0    0.5    0.5"));
 }
 
 TEST(ReportLines, PageBreakAndEndCloseWithTheCertification) {
   const std::string certification = printed() + printed("I CERTIFY THAT THE ENTRIES ARE TRUE,") + printed() +
                                     printed() + printed(std::string(30, '_')) + printed("PILOTS SIGNATURE") +
                                     printed("\f");
-  EXPECT_EQ(pageBreak(), certification + printed() + printed("DATE     AIRCRAFT                 ROUTE OF FLIGHT") +
-                             printed("    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL") +
-                             printed());
-  EXPECT_EQ(reportEnd({}), printed() + printed("TOTALS") + printed() +
-                               printed("    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0") +
-                               certification);
+  EXPECT_EQ(pageBreak(),
+            certification + printed() + printed("DATE     AIRCRAFT                 ROUTE OF FLIGHT") +
+                printed("    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL") +
+                printed());
+  EXPECT_EQ(reportEnd({}),
+            printed() + printed("TOTALS") + printed() +
+                printed("    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0    0.0") +
+                certification);
   std::array<int, kHourColumns> large{};
   large[kSel] = 1234567;
   large[kNight] = -5;
@@ -150,7 +169,7 @@ TEST(CurrencyEntries, NewEntriesGoNewestAndPushTheOldestOut) {
   profile.currencyValues = {1, 2, 3, 1001, 2002, 3003};
   addCurrencyEntry(profile, CurrencyList::nightLandings, "01-15-88", 0);
   EXPECT_EQ(profile.currencyDates, (std::array<std::string, 6>{"02-01-89", "03-01-89", "01-15-88", "04-01-89",
-                                                                "05-01-89", "06-01-89"}));
+                                                               "05-01-89", "06-01-89"}));
   EXPECT_EQ(profile.currencyValues, (std::array<float, 6>{2, 3, 0, 1001, 2002, 3003}));
   addCurrencyEntry(profile, CurrencyList::ifrOperations, "07-01-89", packIfrEntry(2, 1.5F));
   EXPECT_EQ(profile.currencyDates[3], "05-01-89");

@@ -13,8 +13,8 @@ namespace {
 
 using suite::keys::kDown;
 using suite::keys::kEsc;
-using testing::loggedFlight;
 using testing::LogbookScenario;
+using testing::loggedFlight;
 
 const std::string kProbe = ".\r\n";
 
@@ -60,9 +60,8 @@ TEST(ReportStop, ContinueGoesOnWithNothingMarkingThePause) {
 
 TEST(ReportStop, StartOverPrintsAWholeNewReport) {
   ReportRun run;
-  run.tp.terminal.type("PA").key(kEsc).type("S").then([&] {
-    EXPECT_EQ(run.tp.text(11, 22, 32), "All selected entries with totals");
-  });
+  run.tp.terminal.type("PA").key(kEsc).type("S").then(
+      [&] { EXPECT_EQ(run.tp.text(11, 22, 32), "All selected entries with totals"); });
   run.tp.terminal.type("A");
   run.run();
   EXPECT_EQ(run.paper(), kProbe + report(run.state, 1, false) + kProbe + report(run.state, 3, true));

@@ -36,7 +36,8 @@ TEST(ResetHours, YesEmptiesTheLogAndZeroesTheTotalsKeepingTheProfile) {
   run.state.setOption(20, 1);
   run.tp.terminal.then([&] {
     EXPECT_EQ(run.tp.text(4, 25, 12), "JOHN Q PILOT");
-    for (int column = 2; column <= 74; column += 8) EXPECT_EQ(run.tp.text(20, column, 7), "    0.0") << column;
+    for (int column = 2; column <= 74; column += 8)
+      EXPECT_EQ(run.tp.text(20, column, 7), "    0.0") << column;
     EXPECT_EQ(run.tp.text(5, 59, 14), std::string(11, ' ') + "0.0");
   });
   run.tp.terminal.key(kEsc);
@@ -46,7 +47,8 @@ TEST(ResetHours, YesEmptiesTheLogAndZeroesTheTotalsKeepingTheProfile) {
 TEST(ResetHours, AnythingButYesTakesNoAction) {
   for (const char* answer : {"yes\r", "Yes\r", " YES\r", "YES \r", "NO\r", "\r", "\x1b"}) {
     LogbookScenario run(3);
-    run.tp.writeFile("pllog.dat", testing::flightLogBytes({testing::loggedFlight("06-01-89", 1, {.sel = 1})}));
+    run.tp.writeFile("pllog.dat",
+                     testing::flightLogBytes({testing::loggedFlight("06-01-89", 1, {.sel = 1})}));
     const std::string profile = run.tp.readFile("pl.dat");
     const std::string log = run.tp.readFile("pllog.dat");
     run.tp.terminal.type(answer).then([&] { EXPECT_EQ(run.tp.text(12, 30, 15), "NO ACTION TAKEN"); });
