@@ -18,31 +18,9 @@ using testing::loggedFlight;
 using testing::printed;
 using testing::printedAt;
 
-const std::string kProbe = ".\r\n";
-
-PrintSelection defaults() { return {"01-01-01", "12-25-89", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"}; }
-
-std::string header(const PrintSelection& selection = defaults()) {
-  return firstPageHeader("12-25-89", "JOHN Q PILOT", selection);
-}
-
-// The two lines of each flight, and the end of a report over them.
-struct Printout {
-  explicit Printout(const suite::SuiteState& state) : aircraft(state.aircraftList) {}
-  std::string flights(const std::vector<FlightRecord>& records) {
-    std::string bytes;
-    for (const FlightRecord& record : records) {
-      const ReportFlight flight = decodeReportFlight(record);
-      bytes += flightLines(flight, aircraftNameOf(flight.aircraftNumber, aircraft));
-      for (int column = 0; column < kHourColumns; ++column) totals[column] += flight.tenths[column];
-    }
-    return bytes;
-  }
-  std::string end() const { return reportEnd(totals); }
-
-  std::array<std::string, 31> aircraft;
-  std::array<int, kHourColumns> totals{};
-};
+using testing::kProbeLine;
+using testing::Printout;
+using testing::sampleHeader;
 
 const std::vector<FlightRecord> kThreeFlights = {
     loggedFlight("06-01-89", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 2.1F}, "KDEN-KCOS"),
@@ -52,7 +30,7 @@ const std::vector<FlightRecord> kThreeFlights = {
 
 TEST(LogbookReport, NoMatchingFlightPrintsHeaderZeroTotalsAndCertification) {
   const std::string expected =
-      kProbe + printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() +
+      kProbeLine + printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() +
       printedAt(40, "Date: 12-25-89") + printed("Pilot: JOHN Q PILOT") + printed() +
       printedAt(30, "Selection criteria:") + printed() +
       printedAt(20, "Date to start selection.:     01-01-01") +
@@ -122,13 +100,14 @@ TEST(LogbookReport, EachCriterionSelectsWholeFlights) {
     for (suite::Key key : c.keys) run.tp.terminal.key(key);
     run.tp.terminal.type("PA");
     run.run();
-    PrintSelection selection = defaults();
+    PrintSelection selection = testing::defaultSelection();
     selection[c.criterion] = c.value;
-    Printout printout(run.state);
+    Printout printout(run.state.aircraftList);
     std::vector<FlightRecord> chosen;
     for (int index : c.selected) chosen.push_back(kThreeFlights[static_cast<std::size_t>(index)]);
     const std::string flights = printout.flights(chosen);
-    EXPECT_EQ(run.tp.printers.printer(1).paper, kProbe + header(selection) + flights + printout.end())
+    EXPECT_EQ(run.tp.printers.printer(1).paper,
+              kProbeLine + sampleHeader(selection) + flights + printout.end())
         << c.value;
   }
 }
@@ -157,16 +136,17 @@ TEST(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
     run.tp.writeFile("pllog.dat", testing::flightLogBytes(flights));
     run.tp.terminal.type(totalsOnly ? "PT" : "PA");
     run.run();
-    Printout printout(run.state);
+    Printout printout(run.state.aircraftList);
     const auto part = [&](int from, int to) {
       return printout.flights(std::vector<FlightRecord>(flights.begin() + from, flights.begin() + to));
     };
     std::string expected;
     if (totalsOnly) {
       part(0, 36);  // the totals only
-      expected = kProbe + header() + printout.end();
+      expected = kProbeLine + sampleHeader() + printout.end();
     } else {
-      expected = kProbe + header() + part(0, 14) + pageBreak() + part(14, 35) + pageBreak() + part(35, 36);
+      expected =
+          kProbeLine + sampleHeader() + part(0, 14) + pageBreak() + part(14, 35) + pageBreak() + part(35, 36);
       expected += printout.end();
     }
     EXPECT_EQ(run.tp.printers.printer(1).paper, expected) << totalsOnly;

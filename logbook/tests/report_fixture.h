@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logbook/model/flight_log.h"
+#include "logbook/model/report_selection.h"
 
 namespace logbook::testing {
 
@@ -22,5 +23,26 @@ std::string flightLogBytes(const std::vector<FlightRecord>& records);
 std::string printed(std::string_view text = {});
 // A printed line with its text from a column counted from 1.
 std::string printedAt(int column, std::string_view text);
+
+// The probe line that goes ahead of every report.
+inline const std::string kProbeLine = ".\r\n";
+// The criteria of a run on the suite date 12-25-89.
+PrintSelection defaultSelection();
+// The first-page header of the sample pilot on 12-25-89.
+std::string sampleHeader(const PrintSelection& selection = defaultSelection());
+
+// What the report prints for flights, with their running totals.
+class Printout {
+ public:
+  explicit Printout(const std::array<std::string, 31>& aircraftList) : aircraft_(aircraftList) {}
+  // The two lines of each flight; their figures join the totals.
+  std::string flights(const std::vector<FlightRecord>& records);
+  // TOTALS over every flight given so far and the certification block.
+  std::string end() const;
+
+ private:
+  std::array<std::string, 31> aircraft_;
+  std::array<int, kHourColumns> totals_{};
+};
 
 }  // namespace logbook::testing

@@ -16,9 +16,7 @@ using suite::keys::kEsc;
 using testing::LogbookScenario;
 using testing::loggedFlight;
 
-const std::string kProbe = ".\r\n";
-
-PrintSelection defaults() { return {"01-01-01", "12-25-89", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"}; }
+using testing::kProbeLine;
 
 const std::vector<FlightRecord> kFlights = {
     loggedFlight("06-01-89", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 2.1F}, "ONE"),
@@ -28,14 +26,10 @@ const std::vector<FlightRecord> kFlights = {
 
 // The header, the first count flights' lines, and with complete the end.
 std::string report(const suite::SuiteState& state, std::size_t count, bool complete) {
-  std::string bytes = firstPageHeader("12-25-89", "JOHN Q PILOT", defaults());
-  std::array<int, kHourColumns> totals{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const ReportFlight flight = decodeReportFlight(kFlights[i]);
-    bytes += flightLines(flight, aircraftNameOf(flight.aircraftNumber, state.aircraftList));
-    for (int column = 0; column < kHourColumns; ++column) totals[column] += flight.tenths[column];
-  }
-  return complete ? bytes + reportEnd(totals) : bytes;
+  testing::Printout printout(state.aircraftList);
+  const std::string flights =
+      printout.flights({kFlights.begin(), kFlights.begin() + static_cast<long>(count)});
+  return testing::sampleHeader() + flights + (complete ? printout.end() : "");
 }
 
 struct ReportRun : LogbookScenario {
@@ -50,11 +44,11 @@ TEST(ReportStop, ContinueGoesOnWithNothingMarkingThePause) {
     EXPECT_EQ(run.tp.text(10, 20, 33), "<C>ontinue where you just stopped");
     EXPECT_EQ(run.tp.text(11, 20, 31), "<S>tart over from the beginning");
     EXPECT_EQ(run.tp.text(12, 20, 17), "<Esc>ape printing");
-    EXPECT_EQ(run.paper(), kProbe + report(run.state, 2, false));
+    EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 2, false));
   });
   run.tp.terminal.type("xc");
   run.run();
-  EXPECT_EQ(run.paper(), kProbe + report(run.state, 3, true));
+  EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 3, true));
   EXPECT_EQ(run.tp.terminal.beeps(), 1);
 }
 
@@ -64,7 +58,7 @@ TEST(ReportStop, StartOverPrintsAWholeNewReport) {
       [&] { EXPECT_EQ(run.tp.text(11, 22, 32), "All selected entries with totals"); });
   run.tp.terminal.type("A");
   run.run();
-  EXPECT_EQ(run.paper(), kProbe + report(run.state, 1, false) + kProbe + report(run.state, 3, true));
+  EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 1, false) + kProbeLine + report(run.state, 3, true));
   EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 2);
 }
 
@@ -78,12 +72,12 @@ TEST(ReportStop, EscapeGoesBackToTheSelectionWithTheCriteriaKept) {
     });
     run.tp.terminal.key(kEsc);
     run.run();
-    PrintSelection sel = defaults();
+    PrintSelection sel = testing::defaultSelection();
     sel[kFlightType] = "SEL";
     const ReportFlight one = decodeReportFlight(kFlights[0]);
     const ReportFlight two = decodeReportFlight(kFlights[1]);
-    EXPECT_EQ(run.paper(), kProbe + firstPageHeader("12-25-89", "JOHN Q PILOT", sel) +
-                               flightLines(one, "CESSNA 152 N4711") + flightLines(two, "PIPER ARCHER N2233"));
+    EXPECT_EQ(run.paper(), kProbeLine + testing::sampleHeader(sel) + flightLines(one, "CESSNA 152 N4711") +
+                               flightLines(two, "PIPER ARCHER N2233"));
     EXPECT_EQ(run.state.logbookFunction(), 2);
   }
 }
@@ -93,7 +87,7 @@ TEST(ReportStop, AltQWhilePrintingQuitsAndEndsTheReport) {
   run.tp.terminal.type("PA").key(suite::keys::kAltQ);
   run.run();
   EXPECT_EQ(run.state.logbookFunction(), 99);
-  EXPECT_EQ(run.paper(), kProbe + report(run.state, 1, false));
+  EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 1, false));
   EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 1);
 }
 
@@ -136,7 +130,7 @@ TEST(ReportPrinter, FixedDataPathSkipsTheProbe) {
 TEST(ReportPrinter, PrinterFailingMidReportStopsWithTheReason) {
   ReportRun run;
   auto& printer = run.tp.printers.printer(1);
-  printer.failAfter = static_cast<long>(kProbe.size() + report(run.state, 1, false).size() + 10);
+  printer.failAfter = static_cast<long>(kProbeLine.size() + report(run.state, 1, false).size() + 10);
   run.tp.terminal.type("PA").then([&] {
     EXPECT_EQ(run.tp.text(11, 30, 15), "Printer problem");
     EXPECT_EQ(run.tp.text(13, 15, 28), "The printer is out of paper.");
@@ -157,7 +151,7 @@ TEST(ReportPrinter, UnreadableFlightLogIsReportedNotPrintedAsEmpty) {
   run.tp.terminal.type("PA").then([&] { EXPECT_EQ(run.tp.text(11, 30, 18), "Flight log problem"); });
   run.tp.terminal.keys({suite::keys::kEnter, kEsc});
   run.run();
-  EXPECT_EQ(run.tp.printers.printer(1).paper, kProbe + report(run.state, 0, false));
+  EXPECT_EQ(run.tp.printers.printer(1).paper, kProbeLine + report(run.state, 0, false));
 }
 
 }  // namespace
