@@ -44,8 +44,15 @@ class ReportPrinter;
 
 // The pilot logbook program: its records and screens for one run.
 class Logbook {
+  // Scenario tests drive the modal routines on their own.
+  friend class LogbookProbe;
+
  public:
+  // Takes the colours of the state and makes Alt+Q quit in every key wait.
   Logbook(suite::Platform& platform, suite::SuiteState& state);
+  ~Logbook();
+  Logbook(const Logbook&) = delete;
+  Logbook& operator=(const Logbook&) = delete;
 
   // Runs the program until it ends; ends by throwing suite::ProgramEnd.
   [[noreturn]] void startLogbook();
@@ -54,6 +61,11 @@ class Logbook {
   // Driver.
   [[noreturn]] void leaveLogbook();
   Screen dispatch(Screen screen);
+  Screen firstScreen() const;
+  void chooseFiles();
+  void loadLogbookProfile();
+  void saveLogbookProfile();
+  bool askSaveAgain(const suite::DiskStatus& status);
 
   // Function 1: logbook screen, grid, change top data, logging.
   void computeCurrency();
@@ -62,6 +74,9 @@ class Logbook {
   Screen confirmAbandon();
   Screen changeTopData();
   Screen logFlight();
+  bool flightReadyToLog();
+  std::optional<int> askAircraft();
+  Screen appendFlight(const std::string& dateText, int aircraft, const std::string& remarks);
 
   // Function 2: print selection and report.
   Screen printSelectionScreen();
@@ -99,6 +114,9 @@ class Logbook {
   FieldResult inputField(int fieldRow, int fieldColumn, InputMode fieldMode, int fieldMaxLength = 0);
   // The confirmed date, or nothing when cancelled (dateCancelled is then set).
   std::optional<std::string> enterDate(int dateRow, int dateColumn);
+  // One key of a date entry as a digit value (key code - 48); "-" is passed
+  // over, Esc blanks the field and sets dateCancelled.
+  int readDateKey(int dateRow, int dateColumn);
   // Every key wait of the logbook: Alt+Q quits to the menu program.
   suite::Key readKey();
 
