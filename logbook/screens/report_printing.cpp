@@ -5,6 +5,7 @@
 #include "logbook/logbook.h"
 #include "logbook/model/flight_log.h"
 #include "logbook/model/report_lines.h"
+#include "logbook/screens/notice.h"
 #include "logbook/screens/report_printer.h"
 #include "suite/bars.h"
 
@@ -24,7 +25,8 @@ Logbook::ReportEnd Logbook::printReport(ReportKind kind, ReportPrinter& printer)
   std::vector<FlightRecord> flightLog;
   if (const suite::DiskStatus read = readFlightLog(platform_.disk, flightLogFile_, flightLog);
       !read.ok() && read.error != suite::DiskError::fileNotFound) {
-    showReportProblem("Flight log problem", "The flight log cannot be read: " + read.reason);
+    showReportProblem("Flight log problem",
+                      "The flight log " + flightLogFile_ + " cannot be read: " + read.reason + ".");
     return ReportEnd::failed;
   }
   std::array<int, kHourColumns> reportTotals{};
@@ -83,12 +85,7 @@ Logbook::StopChoice Logbook::stopPrinting() {
 }
 
 void Logbook::showReportProblem(std::string_view problem, std::string_view reason) {
-  suite::useNormalColors(platform_);
-  platform_.console.clear();
-  platform_.console.writeAt(11, 30, problem);
-  platform_.console.writeAt(13, 15, reason);
-  platform_.console.writeAt(14, 15, "The report was stopped; the selection is kept.");
-  suite::beep(platform_);
+  showNotice(platform_, {problem, reason, "", "The report was stopped; the selection is kept."});
   suite::pause(platform_, 3);
 }
 

@@ -1,21 +1,9 @@
 #include "logbook/logbook.h"
 #include "logbook/model/currency_entries.h"
+#include "logbook/screens/notice.h"
 #include "suite/bars.h"
 
 namespace logbook {
-namespace {
-
-// The message, beep and pause that end a reset which changed nothing.
-void showNoActionTaken(suite::Platform& platform, std::string_view reason) {
-  suite::useNormalColors(platform);
-  platform.console.clear();
-  if (!reason.empty()) platform.console.writeAt(10, 10, reason);
-  platform.console.writeAt(12, 30, "NO ACTION TAKEN");
-  suite::beep(platform);
-  suite::pause(platform, 3);
-}
-
-}  // namespace
 
 Screen Logbook::resetLogbookHours() {
   suite::Console& console = platform_.console;
@@ -27,13 +15,19 @@ Screen Logbook::resetLogbookHours() {
   suite::showBar(platform_, 25, "Type YES or NO and press enter.      Esc");
   const FieldResult answer = inputField(13, 53, InputMode::textInput);
   if (answer.fieldCancelled || answer.fieldText != "YES") {
-    showNoActionTaken(platform_, {});
+    console.clear();
+    console.writeAt(12, 30, "NO ACTION TAKEN");
+    suite::beep(platform_);
+    suite::pause(platform_, 3);
     return Screen::leave;
   }
   // The log goes first: when it cannot be emptied the totals stay as they
   // are, so they keep matching the flights still in it.
   if (const suite::DiskStatus emptied = platform_.disk.replaceFile(flightLogFile_, ""); !emptied.ok()) {
-    showNoActionTaken(platform_, "The flight log cannot be emptied: " + emptied.reason);
+    showNotice(platform_,
+               {"The flight log " + flightLogFile_ + " could not be emptied:", emptied.reason + ".", "",
+                "Nothing has been reset.", "Press any key to return to the menu."});
+    readKey();
     return Screen::leave;
   }
   clearLoggedData(logbook_);

@@ -3,17 +3,17 @@
 #include <vector>
 
 #include "logbook/model/report_lines.h"
-#include "logbook/tests/logbook_scenario.h"
-#include "logbook/tests/report_fixture.h"
+#include "logbook/tests/sample_logbook.h"
 #include "suite/key.h"
 
 namespace logbook {
 namespace {
 
+using LogbookReport = SampleLogbookTest;
+
 using suite::keys::kDown;
 using suite::keys::kEsc;
 using suite::keys::kUp;
-using testing::LogbookScenario;
 using testing::loggedFlight;
 using testing::printed;
 using testing::printedAt;
@@ -28,7 +28,7 @@ const std::vector<FlightRecord> kThreeFlights = {
     loggedFlight("06-03-89", 1, {.mel = 1.0F, .day = 1.0F, .vfr = 1.0F, .pic = 1.0F}, "@KDEN-KAPA MEETING"),
 };
 
-TEST(LogbookReport, NoMatchingFlightPrintsHeaderZeroTotalsAndCertification) {
+TEST_F(LogbookReport, NoMatchingFlightPrintsHeaderZeroTotalsAndCertification) {
   const std::string expected =
       kProbeLine + printedAt(18, "* AVISCRIBER PROFESSIONAL - PILOT LOGBOOK *") + printed() +
       printedAt(40, "Date: 12-25-89") + printed("Pilot: JOHN Q PILOT") + printed() +
@@ -49,23 +49,23 @@ TEST(LogbookReport, NoMatchingFlightPrintsHeaderZeroTotalsAndCertification) {
       printed(std::string(30, '_')) + printed("PILOTS SIGNATURE") + printed("\f");
   // A log that is not there, and one whose flights lie outside the dates.
   for (bool withLog : {false, true}) {
-    LogbookScenario run(2);
+    forgetEarlierRuns();
     if (withLog) {
-      run.tp.writeFile("pllog.dat", testing::flightLogBytes({loggedFlight("12-26-89", 1, {.sel = 1.0F}),
-                                                             loggedFlight("12-31-00", 1, {.sel = 1.0F})}));
+      tp.writeFile("pllog.dat", testing::flightLogBytes({loggedFlight("12-26-89", 1, {.sel = 1.0F}),
+                                                         loggedFlight("12-31-00", 1, {.sel = 1.0F})}));
     }
-    run.tp.terminal.type("P").then([&] {
-      EXPECT_EQ(run.tp.text(1, 21, 39), "P R I N T   L O G B O O K   R E P O R T");
-      EXPECT_EQ(run.tp.text(11, 22, 32), "All selected entries with totals");
-      EXPECT_EQ(run.tp.text(13, 22, 11), "Totals only");
-      EXPECT_EQ(run.tp.text(25, 29, 23), "MAKE SELECTION      Esc");
+    tp.terminal.type("P").then([&] {
+      EXPECT_EQ(tp.text(1, 20, 39), "P R I N T   L O G B O O K   R E P O R T");
+      EXPECT_EQ(tp.text(11, 22, 32), "All selected entries with totals");
+      EXPECT_EQ(tp.text(13, 22, 11), "Totals only");
+      EXPECT_EQ(tp.text(25, 28, 23), "MAKE SELECTION      Esc");
     });
-    run.tp.terminal.type("xa");
-    run.run();
-    EXPECT_EQ(run.tp.printers.printer(1).paper, expected) << withLog;
-    EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 1);
-    EXPECT_EQ(run.tp.terminal.beeps(), 1);
-    EXPECT_EQ(run.state.logbookFunction(), 2);
+    tp.terminal.type("xa");
+    run(2);
+    EXPECT_EQ(paper(), expected) << withLog;
+    EXPECT_EQ(tp.printers.printer(1).reportsEnded, 1);
+    EXPECT_EQ(tp.terminal.beeps(), 1);
+    EXPECT_EQ(state.logbookFunction(), 2);
   }
 }
 
@@ -76,7 +76,7 @@ struct CriterionCase {
   std::vector<int> selected;  // indexes into kThreeFlights
 };
 
-TEST(LogbookReport, EachCriterionSelectsWholeFlights) {
+TEST_F(LogbookReport, EachCriterionSelectsWholeFlights) {
   const auto keysFor = [](int downs, std::string_view typed) {
     std::vector<suite::Key> keys(static_cast<std::size_t>(downs), kDown);
     for (char c : typed) keys.push_back(suite::Key::character(static_cast<std::uint8_t>(c)));
@@ -91,52 +91,48 @@ TEST(LogbookReport, EachCriterionSelectsWholeFlights) {
       {keysFor(3, "CM"), kFlightType, "MEL", {2}},
       {keysFor(7, "CB"), kUse, "BUSINESS", {2}},
       {keysFor(7, "CP"), kUse, "PLEASURE", {0, 1}},
-      {keysFor(2, "C2\r"), kAircraftName, "PIPER ARCHER N2233", {1}},
+      {keysFor(2, "C2\r"), kAircraftName, "N55PA PIPER SENECA", {1}},
       {keysFor(0, "C060289Y"), kStartDate, "06-02-89", {1, 2}},
   };
   for (const CriterionCase& c : cases) {
-    LogbookScenario run(2);
-    run.tp.writeFile("pllog.dat", testing::flightLogBytes(kThreeFlights));
-    for (suite::Key key : c.keys) run.tp.terminal.key(key);
-    run.tp.terminal.type("PA");
-    run.run();
+    forgetEarlierRuns();
+    tp.writeFile("pllog.dat", testing::flightLogBytes(kThreeFlights));
+    for (suite::Key key : c.keys) tp.terminal.key(key);
+    tp.terminal.type("PA");
+    run(2);
     PrintSelection selection = testing::defaultSelection();
     selection[c.criterion] = c.value;
-    Printout printout(run.state.aircraftList);
+    Printout printout(state.aircraftList);
     std::vector<FlightRecord> chosen;
     for (int index : c.selected) chosen.push_back(kThreeFlights[static_cast<std::size_t>(index)]);
     const std::string flights = printout.flights(chosen);
-    EXPECT_EQ(run.tp.printers.printer(1).paper,
-              kProbeLine + sampleHeader(selection) + flights + printout.end())
-        << c.value;
+    EXPECT_EQ(paper(), kProbeLine + sampleHeader(selection) + flights + printout.end()) << c.value;
   }
 }
 
-TEST(LogbookReport, BusinessFlightsPrintTheirAt) {
-  LogbookScenario run(2);
-  run.tp.writeFile("pllog.dat", testing::flightLogBytes(kThreeFlights));
-  run.tp.terminal.key(kUp).type("CBPA");
-  run.run();
-  const std::string& paper = run.tp.printers.printer(1).paper;
-  EXPECT_NE(paper.find("\r\n06-03-89 CESSNA 152 N4711" + std::string(9, ' ') + "@KDEN-KAPA MEETING\r\n"),
+TEST_F(LogbookReport, BusinessFlightsPrintTheirAt) {
+  tp.writeFile("pllog.dat", testing::flightLogBytes(kThreeFlights));
+  tp.terminal.key(kUp).type("CBPA");
+  run(2);
+  EXPECT_NE(paper().find("\r\n06-03-89 N4321K CESSNA 172" + std::string(8, ' ') + "@KDEN-KAPA MEETING\r\n"),
             std::string::npos);
-  EXPECT_NE(paper.find("\r\n    0.0    1.0    0.0    1.0    0.0    1.0    0.0    1.0    0.0    1.0\r\n"),
+  EXPECT_NE(paper().find("\r\n    0.0    1.0    0.0    1.0    0.0    1.0    0.0    1.0    0.0    1.0\r\n"),
             std::string::npos);
-  EXPECT_EQ(paper.find("KDEN-KCOS"), std::string::npos);
+  EXPECT_EQ(paper().find("KDEN-KCOS"), std::string::npos);
 }
 
-TEST(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
+TEST_F(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
   std::vector<FlightRecord> flights;
   for (int flight = 1; flight <= 36; ++flight) {
     flights.push_back(loggedFlight("07-15-89", 1, {.sel = 1.0F, .day = 0.5F, .vfr = 1.0F, .pic = 1.0F},
                                    "F" + std::to_string(flight)));
   }
   for (bool totalsOnly : {false, true}) {
-    LogbookScenario run(2);
-    run.tp.writeFile("pllog.dat", testing::flightLogBytes(flights));
-    run.tp.terminal.type(totalsOnly ? "PT" : "PA");
-    run.run();
-    Printout printout(run.state.aircraftList);
+    forgetEarlierRuns();
+    tp.writeFile("pllog.dat", testing::flightLogBytes(flights));
+    tp.terminal.type(totalsOnly ? "PT" : "PA");
+    run(2);
+    Printout printout(state.aircraftList);
     const auto part = [&](int from, int to) {
       return printout.flights(std::vector<FlightRecord>(flights.begin() + from, flights.begin() + to));
     };
@@ -149,7 +145,7 @@ TEST(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
           kProbeLine + sampleHeader() + part(0, 14) + pageBreak() + part(14, 35) + pageBreak() + part(35, 36);
       expected += printout.end();
     }
-    EXPECT_EQ(run.tp.printers.printer(1).paper, expected) << totalsOnly;
+    EXPECT_EQ(paper(), expected) << totalsOnly;
   }
 }
 

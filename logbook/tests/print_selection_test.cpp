@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "logbook/tests/logbook_scenario.h"
+#include "logbook/tests/sample_logbook.h"
 #include "suite/key.h"
 
 namespace logbook {
@@ -9,49 +9,43 @@ namespace {
 using suite::keys::kDown;
 using suite::keys::kEsc;
 using suite::keys::kUp;
-using testing::LogbookScenario;
 
-const std::uint8_t kBar = suite::attributeOf(4, 7);
-const std::uint8_t kNormal = suite::attributeOf(7, 1);
+using PrintSelectionScreen = SampleLogbookTest;
 
-TEST(PrintSelection, ShowsTheCriteriaAndWrapsTheHighlight) {
-  LogbookScenario run(2);
-  auto& tp = run.tp;
+TEST_F(PrintSelectionScreen, ShowsTheCriteriaAndWrapsTheHighlight) {
   tp.terminal.then([&] {
     EXPECT_EQ(tp.text(1, 22, 37), "P R I N T   P I L O T   L O G B O O K");
     EXPECT_EQ(tp.text(10, 20, 38), "Date to start selection.:     01-01-01");
     EXPECT_EQ(tp.text(11, 20, 38), "Date to stop selection..:     12-25-89");
     EXPECT_EQ(tp.text(17, 20, 33), "Use.....................:     ALL");
     EXPECT_EQ(tp.text(25, 19, 42), "\x18     \x19       Change       Print       Esc");
-    EXPECT_EQ(tp.attr(10, 50), kBar);
-    EXPECT_EQ(tp.attr(10, 74), kBar);
-    EXPECT_EQ(tp.attr(11, 50), kNormal);
+    EXPECT_EQ(tp.attr(10, 50), bar());
+    EXPECT_EQ(tp.attr(10, 74), bar());
+    EXPECT_EQ(tp.attr(11, 50), normal());
   });
   tp.terminal.key(kUp).then([&] {
-    EXPECT_EQ(tp.attr(17, 50), kBar);
-    EXPECT_EQ(tp.attr(10, 50), kNormal);
+    EXPECT_EQ(tp.attr(17, 50), bar());
+    EXPECT_EQ(tp.attr(10, 50), normal());
   });
   tp.terminal.key(kDown).then([&] {
-    EXPECT_EQ(tp.attr(10, 50), kBar);
-    EXPECT_EQ(tp.attr(17, 50), kNormal);
+    EXPECT_EQ(tp.attr(10, 50), bar());
+    EXPECT_EQ(tp.attr(17, 50), normal());
   });
   tp.terminal.keys({suite::keys::kLeft, suite::Key::character('x'), kEsc});
-  run.run();
+  run(2);
   EXPECT_EQ(tp.terminal.beeps(), 2);
-  EXPECT_EQ(run.state.logbookFunction(), 2);
+  EXPECT_EQ(state.logbookFunction(), 2);
 }
 
-TEST(PrintSelection, DatesAndChoicesMoveTheHighlightOn) {
-  LogbookScenario run(2);
-  auto& tp = run.tp;
+TEST_F(PrintSelectionScreen, DatesAndChoicesMoveTheHighlightOn) {
   tp.terminal.type("C").then([&] {
     EXPECT_EQ(tp.text(19, 20, 30), "Enter date to start selection.");
     EXPECT_EQ(tp.row(25), std::string(80, ' '));
   });
   tp.terminal.type("060189Y").then([&] {
     EXPECT_EQ(tp.text(10, 50, 8), "06-01-89");
-    EXPECT_EQ(tp.attr(10, 50), kNormal);
-    EXPECT_EQ(tp.attr(11, 50), kBar);
+    EXPECT_EQ(tp.attr(10, 50), normal());
+    EXPECT_EQ(tp.attr(11, 50), bar());
     for (int row = 19; row <= 23; ++row) EXPECT_EQ(tp.text(row, 20, 50), std::string(50, ' ')) << row;
     EXPECT_EQ(tp.text(25, 19, 42), "\x18     \x19       Change       Print       Esc");
   });
@@ -59,27 +53,25 @@ TEST(PrintSelection, DatesAndChoicesMoveTheHighlightOn) {
     EXPECT_EQ(tp.text(19, 30, 14), "<B>usiness use");
     EXPECT_EQ(tp.text(20, 30, 14), "<P>leasure use");
     EXPECT_EQ(tp.text(21, 30, 34), "<A>ll (both business and pleasure)");
-    EXPECT_EQ(tp.text(25, 30, 22), "MAKE SELECTION     Esc");
+    EXPECT_EQ(tp.text(25, 29, 22), "MAKE SELECTION     Esc");
   });
   tp.terminal.type("xb").then([&] {
     EXPECT_EQ(tp.text(17, 50, 25), "BUSINESS                 ");
-    EXPECT_EQ(tp.attr(17, 50), kNormal);
-    EXPECT_EQ(tp.attr(10, 50), kBar);
+    EXPECT_EQ(tp.attr(17, 50), normal());
+    EXPECT_EQ(tp.attr(10, 50), bar());
   });
   tp.terminal.key(kDown).key(kDown).key(kDown).key(kDown).type("Cn").then([&] {
     EXPECT_EQ(tp.text(14, 50, 5), "NIGHT");
-    EXPECT_EQ(tp.attr(15, 50), kBar);
+    EXPECT_EQ(tp.attr(15, 50), bar());
   });
   tp.terminal.key(kEsc);
-  run.run();
+  run(2);
   EXPECT_EQ(tp.terminal.beeps(), 1);
 }
 
-TEST(PrintSelection, AircraftComesFromTheListByNumber) {
-  LogbookScenario run(2);
-  auto& tp = run.tp;
-  run.state.aircraftList[1] = "BEECHCRAFT BONANZA A36 N1234X";
-  run.state.aircraftList[5] = "X";
+TEST_F(PrintSelectionScreen, AircraftComesFromTheListByNumber) {
+  state.aircraftList[1] = "BEECHCRAFT BONANZA A36 N1234X";
+  state.aircraftList[5] = "X";
   tp.terminal.key(kDown).key(kDown).type("C").then([&] {
     EXPECT_EQ(tp.text(8, 1, 6), " 0 ALL");
     EXPECT_EQ(tp.row(9).substr(0, 26), " 1 BEECHCRAFT BONANZA A3  ");
@@ -94,41 +86,38 @@ TEST(PrintSelection, AircraftComesFromTheListByNumber) {
   });
   tp.terminal.type("1\r").then([&] {
     EXPECT_EQ(tp.text(12, 50, 26), "BEECHCRAFT BONANZA A36 N1 ");
-    EXPECT_EQ(tp.attr(12, 50), kNormal);
-    EXPECT_EQ(tp.attr(13, 50), kBar);
+    EXPECT_EQ(tp.attr(12, 50), normal());
+    EXPECT_EQ(tp.attr(13, 50), bar());
     EXPECT_EQ(tp.text(8, 1, 6), "      ");
   });
   tp.terminal.key(kUp).type("C0\r").then([&] { EXPECT_EQ(tp.text(12, 50, 4), "ALL "); });
   tp.terminal.key(kEsc);
-  run.run();
+  run(2);
 }
 
-TEST(PrintSelection, EscLeavesFromTheScreenTheAircraftAndTheChoicesButNotFromADate) {
+TEST_F(PrintSelectionScreen, EscLeavesFromTheScreenTheAircraftAndTheChoicesButNotFromADate) {
   const std::vector<suite::Key> leaves[] = {
       {kEsc},
       {kDown, kDown, suite::Key::character('C'), kEsc},
       {kUp, suite::Key::character('c'), kEsc},
   };
+  const std::string profile = tp.readFile("pl.dat");
   for (const auto& keys : leaves) {
-    LogbookScenario run(2);
-    const std::string profile = run.tp.readFile("pl.dat");
-    for (suite::Key key : keys) run.tp.terminal.key(key);
-    run.run();
-    EXPECT_EQ(run.state.logbookFunction(), 2);
-    EXPECT_EQ(run.tp.readFile("pl.dat"), profile);
+    for (suite::Key key : keys) tp.terminal.key(key);
+    run(2);
+    EXPECT_EQ(state.logbookFunction(), 2);
+    EXPECT_EQ(tp.readFile("pl.dat"), profile);
   }
 
-  LogbookScenario run(2);
-  auto& tp = run.tp;
   tp.terminal.key(kDown).type("C12").key(kEsc).then([&] { EXPECT_EQ(tp.text(21, 40, 8), "? -  -  "); });
   tp.terminal.key(kEsc).then([&] {
     EXPECT_EQ(tp.text(11, 50, 8), "12-25-89");
-    EXPECT_EQ(tp.attr(11, 50), kBar);
+    EXPECT_EQ(tp.attr(11, 50), bar());
     EXPECT_EQ(tp.text(19, 20, 28), std::string(28, ' '));
     EXPECT_EQ(tp.text(25, 19, 1), "\x18");
   });
   tp.terminal.key(kEsc);
-  run.run();
+  run(2);
 }
 
 }  // namespace

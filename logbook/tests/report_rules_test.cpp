@@ -5,7 +5,7 @@
 #include "logbook/model/currency_entries.h"
 #include "logbook/model/report_lines.h"
 #include "logbook/model/report_selection.h"
-#include "logbook/tests/report_fixture.h"
+#include "logbook/tests/sample_logbook.h"
 
 namespace logbook {
 namespace {

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "logbook/model/report_lines.h"
-#include "logbook/tests/logbook_scenario.h"
-#include "logbook/tests/report_fixture.h"
+#include "logbook/tests/sample_logbook.h"
 #include "suite/key.h"
 
 namespace logbook {
@@ -13,7 +12,6 @@ namespace {
 
 using suite::keys::kDown;
 using suite::keys::kEsc;
-using testing::LogbookScenario;
 using testing::loggedFlight;
 
 using testing::kProbeLine;
@@ -24,134 +22,134 @@ const std::vector<FlightRecord> kFlights = {
     loggedFlight("06-03-89", 1, {.mel = 1.0F, .day = 1.0F, .vfr = 1.0F, .pic = 1.0F}, "THREE"),
 };
 
-// The header, the first count flights' lines, and with complete the end.
-std::string report(const suite::SuiteState& state, std::size_t count, bool complete) {
-  testing::Printout printout(state.aircraftList);
-  const std::string flights =
-      printout.flights({kFlights.begin(), kFlights.begin() + static_cast<long>(count)});
-  return testing::sampleHeader() + flights + (complete ? printout.end() : "");
-}
+// The sample pilot with three flights in the log, on function 2.
+class ReportStop : public SampleLogbookTest {
+ protected:
+  ReportStop() { tp.writeFile("pllog.dat", testing::flightLogBytes(kFlights)); }
 
-struct ReportRun : LogbookScenario {
-  ReportRun() : LogbookScenario(2) { tp.writeFile("pllog.dat", testing::flightLogBytes(kFlights)); }
-  const std::string& paper() { return tp.printers.printer(1).paper; }
+  // The header, the first count flights' lines, and with complete the end.
+  std::string report(std::size_t count, bool complete) const {
+    testing::Printout printout(state.aircraftList);
+    const std::string flights =
+        printout.flights({kFlights.begin(), kFlights.begin() + static_cast<long>(count)});
+    return testing::sampleHeader() + flights + (complete ? printout.end() : "");
+  }
 };
+using ReportPrinterTrouble = ReportStop;
 
-TEST(ReportStop, ContinueGoesOnWithNothingMarkingThePause) {
-  ReportRun run;
-  run.tp.terminal.type("PA").idlePolls(1).key(kEsc).then([&] {
-    EXPECT_EQ(run.tp.text(8, 10, 49), "You have stopped the printing of the log entries.");
-    EXPECT_EQ(run.tp.text(10, 20, 33), "<C>ontinue where you just stopped");
-    EXPECT_EQ(run.tp.text(11, 20, 31), "<S>tart over from the beginning");
-    EXPECT_EQ(run.tp.text(12, 20, 17), "<Esc>ape printing");
-    EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 2, false));
+TEST_F(ReportStop, ContinueGoesOnWithNothingMarkingThePause) {
+  tp.terminal.type("PA").idlePolls(1).key(kEsc).then([&] {
+    EXPECT_EQ(tp.text(8, 10, 49), "You have stopped the printing of the log entries.");
+    EXPECT_EQ(tp.text(10, 20, 33), "<C>ontinue where you just stopped");
+    EXPECT_EQ(tp.text(11, 20, 31), "<S>tart over from the beginning");
+    EXPECT_EQ(tp.text(12, 20, 17), "<Esc>ape printing");
+    EXPECT_EQ(paper(), kProbeLine + report(2, false));
   });
-  run.tp.terminal.type("xc");
-  run.run();
-  EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 3, true));
-  EXPECT_EQ(run.tp.terminal.beeps(), 1);
+  tp.terminal.type("xc");
+  run(2);
+  EXPECT_EQ(paper(), kProbeLine + report(3, true));
+  EXPECT_EQ(tp.terminal.beeps(), 1);
 }
 
-TEST(ReportStop, StartOverPrintsAWholeNewReport) {
-  ReportRun run;
-  run.tp.terminal.type("PA").key(kEsc).type("S").then(
-      [&] { EXPECT_EQ(run.tp.text(11, 22, 32), "All selected entries with totals"); });
-  run.tp.terminal.type("A");
-  run.run();
-  EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 1, false) + kProbeLine + report(run.state, 3, true));
-  EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 2);
+TEST_F(ReportStop, StartOverPrintsAWholeNewReport) {
+  tp.terminal.type("PA").key(kEsc).type("S").then(
+      [&] { EXPECT_EQ(tp.text(11, 22, 32), "All selected entries with totals"); });
+  tp.terminal.type("A");
+  run(2);
+  EXPECT_EQ(paper(), kProbeLine + report(1, false) + kProbeLine + report(3, true));
+  EXPECT_EQ(tp.printers.printer(1).reportsEnded, 2);
 }
 
-TEST(ReportStop, EscapeGoesBackToTheSelectionWithTheCriteriaKept) {
+TEST_F(ReportStop, EscapeGoesBackToTheSelectionWithTheCriteriaKept) {
   for (suite::Key escape : {kEsc, suite::Key::character('e')}) {
-    ReportRun run;
-    run.tp.terminal.keys({kDown, kDown, kDown}).type("CSPA").idlePolls(1).key(kEsc).key(escape).then([&] {
-      EXPECT_EQ(run.tp.text(13, 50, 3), "SEL");
-      EXPECT_EQ(run.tp.attr(14, 50), suite::attributeOf(4, 7));
-      EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 1);
+    forgetEarlierRuns();
+    tp.terminal.keys({kDown, kDown, kDown}).type("CSPA").idlePolls(1).key(kEsc).key(escape).then([&] {
+      EXPECT_EQ(tp.text(13, 50, 3), "SEL");
+      EXPECT_EQ(tp.attr(14, 50), bar());
+      EXPECT_EQ(tp.printers.printer(1).reportsEnded, 1);
     });
-    run.tp.terminal.key(kEsc);
-    run.run();
+    tp.terminal.key(kEsc);
+    run(2);
     PrintSelection sel = testing::defaultSelection();
     sel[kFlightType] = "SEL";
     const ReportFlight one = decodeReportFlight(kFlights[0]);
     const ReportFlight two = decodeReportFlight(kFlights[1]);
-    EXPECT_EQ(run.paper(), kProbeLine + testing::sampleHeader(sel) + flightLines(one, "CESSNA 152 N4711") +
-                               flightLines(two, "PIPER ARCHER N2233"));
-    EXPECT_EQ(run.state.logbookFunction(), 2);
+    EXPECT_EQ(paper(), kProbeLine + testing::sampleHeader(sel) + flightLines(one, "N4321K CESSNA 172") +
+                           flightLines(two, "N55PA PIPER SENECA"));
+    EXPECT_EQ(state.logbookFunction(), 2);
   }
 }
 
-TEST(ReportStop, AltQWhilePrintingQuitsAndEndsTheReport) {
-  ReportRun run;
-  run.tp.terminal.type("PA").key(suite::keys::kAltQ);
-  run.run();
-  EXPECT_EQ(run.state.logbookFunction(), 99);
-  EXPECT_EQ(run.paper(), kProbeLine + report(run.state, 1, false));
-  EXPECT_EQ(run.tp.printers.printer(1).reportsEnded, 1);
+TEST_F(ReportStop, AltQWhilePrintingQuitsAndEndsTheReport) {
+  tp.terminal.type("PA").key(suite::keys::kAltQ);
+  run(2);
+  EXPECT_EQ(state.logbookFunction(), 99);
+  EXPECT_EQ(paper(), kProbeLine + report(1, false));
+  EXPECT_EQ(tp.printers.printer(1).reportsEnded, 1);
 }
 
-TEST(ReportStop, BackingOutOfTheKindChoiceKeepsTheCriteria) {
-  ReportRun run;
-  run.tp.terminal.keys({kDown, kDown, kDown, kDown}).type("CNP").key(kEsc).then([&] {
-    EXPECT_EQ(run.tp.text(14, 50, 5), "NIGHT");
-    EXPECT_EQ(run.tp.attr(15, 50), suite::attributeOf(4, 7));
+TEST_F(ReportStop, BackingOutOfTheKindChoiceKeepsTheCriteria) {
+  tp.terminal.keys({kDown, kDown, kDown, kDown}).type("CNP").key(kEsc).then([&] {
+    EXPECT_EQ(tp.text(14, 50, 5), "NIGHT");
+    EXPECT_EQ(tp.attr(15, 50), bar());
   });
-  run.tp.terminal.key(kEsc);
-  run.run();
-  EXPECT_EQ(run.paper(), "");
+  tp.terminal.key(kEsc);
+  run(2);
+  EXPECT_EQ(paper(), "");
 }
 
-TEST(ReportPrinter, ProbeFailureShowsPrinterProblemAndAsksTheKindAgain) {
-  ReportRun run;
-  run.tp.printers.printer(1).readyStatus = suite::printer_status::kTimeOut;
-  run.tp.terminal.type("PA").then([&] { EXPECT_EQ(run.tp.text(12, 30, 15), "Printer Problem"); });
+TEST_F(ReportPrinterTrouble, ProbeFailureShowsPrinterProblemAndAsksTheKindAgain) {
+  tp.printers.printer(1).readyStatus = suite::printer_status::kTimeOut;
+  tp.terminal.type("PA").then([&] { EXPECT_EQ(tp.text(12, 30, 15), "Printer Problem"); });
   // A key ends the pause early.
-  run.tp.terminal.key(suite::keys::kEnter).then([&] { EXPECT_EQ(run.tp.text(13, 22, 11), "Totals only"); });
-  run.tp.terminal.keys({kEsc, kEsc});
-  run.run();
-  EXPECT_EQ(run.paper(), "");
-  EXPECT_EQ(run.tp.terminal.beeps(), 1);
-  EXPECT_EQ(run.state.logbookFunction(), 2);
+  tp.terminal.key(suite::keys::kEnter).then([&] { EXPECT_EQ(tp.text(13, 22, 11), "Totals only"); });
+  tp.terminal.keys({kEsc, kEsc});
+  run(2);
+  EXPECT_EQ(paper(), "");
+  EXPECT_EQ(tp.terminal.beeps(), 1);
+  EXPECT_EQ(state.logbookFunction(), 2);
 }
 
-TEST(ReportPrinter, FixedDataPathSkipsTheProbe) {
-  ReportRun run;
-  const std::filesystem::path drive = run.tp.addDrive('D');
+TEST_F(ReportPrinterTrouble, FixedDataPathSkipsTheProbe) {
+  const std::filesystem::path drive = tp.addDrive('D');
   std::filesystem::create_directory(drive / "avpro");
-  std::filesystem::rename(run.tp.dir() / "pl.dat", drive / "avpro" / "pl.dat");
-  std::filesystem::rename(run.tp.dir() / "pllog.dat", drive / "avpro" / "pllog.dat");
-  run.state.setOption(13, 1);
-  run.tp.terminal.type("PA");
-  run.run();
-  EXPECT_EQ(run.paper(), report(run.state, 3, true));
+  std::filesystem::rename(tp.dir() / "pl.dat", drive / "avpro" / "pl.dat");
+  std::filesystem::rename(tp.dir() / "pllog.dat", drive / "avpro" / "pllog.dat");
+  state.setOption(13, 1);
+  tp.terminal.type("PA");
+  run(2);
+  EXPECT_EQ(paper(), report(3, true));
 }
 
-TEST(ReportPrinter, PrinterFailingMidReportStopsWithTheReason) {
-  ReportRun run;
-  auto& printer = run.tp.printers.printer(1);
-  printer.failAfter = static_cast<long>(kProbeLine.size() + report(run.state, 1, false).size() + 10);
-  run.tp.terminal.type("PA").then([&] {
-    EXPECT_EQ(run.tp.text(11, 30, 15), "Printer problem");
-    EXPECT_EQ(run.tp.text(13, 15, 28), "The printer is out of paper.");
+TEST_F(ReportPrinterTrouble, PrinterFailingMidReportStopsWithTheReason) {
+  auto& printer = tp.printers.printer(1);
+  printer.failAfter = static_cast<long>(kProbeLine.size() + report(1, false).size() + 10);
+  // The first flight goes whole, with the key check after it.
+  tp.terminal.type("PA").idlePolls(1).then([&] {
+    EXPECT_EQ(tp.text(10, 10, 15), "Printer problem");
+    EXPECT_EQ(tp.text(11, 10, 28), "The printer is out of paper.");
+    EXPECT_EQ(tp.text(13, 10, 46), "The report was stopped; the selection is kept.");
   });
-  run.tp.terminal.key(suite::keys::kEnter).then([&] {
-    EXPECT_EQ(run.tp.text(10, 20, 25), "Date to start selection.:");
+  tp.terminal.key(suite::keys::kEnter).then([&] {
+    EXPECT_EQ(tp.text(10, 20, 25), "Date to start selection.:");
     EXPECT_EQ(printer.reportsEnded, 1);
   });
-  run.tp.terminal.key(kEsc);
-  run.run();
-  EXPECT_EQ(run.paper().size(), static_cast<std::size_t>(printer.failAfter));
-  EXPECT_EQ(run.tp.terminal.beeps(), 1);
+  tp.terminal.key(kEsc);
+  run(2);
+  EXPECT_EQ(paper().size(), static_cast<std::size_t>(printer.failAfter));
+  EXPECT_EQ(tp.terminal.beeps(), 1);
 }
 
-TEST(ReportPrinter, UnreadableFlightLogIsReportedNotPrintedAsEmpty) {
-  LogbookScenario run(2);
-  std::filesystem::create_directory(run.tp.dir() / "pllog.dat");
-  run.tp.terminal.type("PA").then([&] { EXPECT_EQ(run.tp.text(11, 30, 18), "Flight log problem"); });
-  run.tp.terminal.keys({suite::keys::kEnter, kEsc});
-  run.run();
-  EXPECT_EQ(run.tp.printers.printer(1).paper, kProbeLine + report(run.state, 0, false));
+TEST_F(ReportPrinterTrouble, UnreadableFlightLogIsReportedNotPrintedAsEmpty) {
+  std::filesystem::remove(tp.dir() / "pllog.dat");
+  std::filesystem::create_directory(tp.dir() / "pllog.dat");
+  tp.terminal.type("PA").then([&] {
+    EXPECT_EQ(tp.text(10, 10, 18), "Flight log problem");
+    EXPECT_EQ(tp.text(11, 10, 41), "The flight log pllog.dat cannot be read: ");
+  });
+  tp.terminal.keys({suite::keys::kEnter, kEsc});
+  run(2);
+  EXPECT_EQ(tp.printers.printer(1).paper, kProbeLine + report(0, false));
 }
 
 }  // namespace

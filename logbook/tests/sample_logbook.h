@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "logbook/model/flight_log.h"
 #include "logbook/model/report_selection.h"
+#include "logbook/tests/logbook_fixture.h"
 
 namespace logbook::testing {
 
@@ -46,3 +48,24 @@ class Printout {
 };
 
 }  // namespace logbook::testing
+
+namespace logbook {
+
+// The logbook fixture with the profile file of a pilot who has totals and
+// currency entries.
+class SampleLogbookTest : public LogbookTest {
+ protected:
+  SampleLogbookTest() { writeProfile(sampleProfile()); }
+
+  static LogbookProfile sampleProfile();
+  // Runs logbook function until the program returns to the menu program,
+  // which it must do with the whole script used.
+  void run(int function);
+  LogbookProfile savedProfile() const;
+  // The bytes printer 1 has taken.
+  const std::string& paper() { return tp.printers.printer(1).paper; }
+  // Forgets what earlier runs printed and beeped, for one more run.
+  void forgetEarlierRuns();
+};
+
+}  // namespace logbook
