@@ -37,9 +37,6 @@ struct FieldResult {
   float fieldValue = 0.0F;
 };
 
-// The eight report criteria; index 0 startDate ... 7 use.
-using PrintSelection = std::array<std::string, 8>;
-
 class ReportPrinter;
 
 // The pilot logbook program: its records and screens for one run.
