@@ -39,9 +39,7 @@ bool isDirectory(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return upperDosName(a) == upperDosName(b);
-}
+bool sameName(std::string_view a, std::string_view b) { return upperDosName(a) == upperDosName(b); }
 
 // The entry of directory whose name equals name without regard to case; the
 // exact spelling wins when both exist.
@@ -82,6 +80,27 @@ void syncDirectory(const fs::path& directory) {
 }
 
 }  // namespace
+
+DiskStatus replaceHostFile(const fs::path& path, std::string_view bytes) {
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return failure(errno);
+  struct stat old {};
+  const mode_t umaskNow = ::umask(0);
+  ::umask(umaskNow);
+  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~umaskNow));
+  DiskStatus status = writeAll(fd, bytes);
+  if (status.ok() && ::fsync(fd) != 0) status = failure(errno);
+  if (::close(fd) != 0 && status.ok()) status = failure(errno);
+  if (status.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) status = failure(errno);
+  if (!status.ok()) {
+    ::unlink(temporary.c_str());
+    return status;
+  }
+  syncDirectory(directory);
+  return {};
+}
 
 DriveTable drivesFromEnvironment() {
   DriveTable drives;
@@ -168,23 +187,7 @@ DiskStatus PosixDisk::readFile(std::string_view dosName, std::string& bytes) {
 DiskStatus PosixDisk::replaceFile(std::string_view dosName, std::string_view bytes) {
   const Resolved file = resolve(dosName);
   if (!file.status.ok()) return file.status;
-  std::string temporary = (file.path.parent_path() / ("." + file.path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return failure(errno);
-  struct stat old {};
-  const mode_t umaskNow = ::umask(0);
-  ::umask(umaskNow);
-  ::fchmod(fd, ::stat(file.path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~umaskNow));
-  DiskStatus status = writeAll(fd, bytes);
-  if (status.ok() && ::fsync(fd) != 0) status = failure(errno);
-  if (::close(fd) != 0 && status.ok()) status = failure(errno);
-  if (status.ok() && ::rename(temporary.c_str(), file.path.c_str()) != 0) status = failure(errno);
-  if (!status.ok()) {
-    ::unlink(temporary.c_str());
-    return status;
-  }
-  syncDirectory(file.path.parent_path());
-  return {};
+  return replaceHostFile(file.path, bytes);
 }
 
 DiskStatus PosixDisk::appendFile(std::string_view dosName, std::string_view bytes) {

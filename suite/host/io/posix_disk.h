@@ -11,6 +11,11 @@ namespace suite::host {
 // Drive letters and the host directories they stand for.
 using DriveTable = std::map<char, std::filesystem::path>;
 
+// Replaces a host file whole: written to a temporary file in the same
+// directory, flushed to disk and renamed over it; a failure leaves the old
+// file as it was.
+DiskStatus replaceHostFile(const std::filesystem::path& path, std::string_view bytes);
+
 // The drives named by the settings AV_DRIVE_A ... AV_DRIVE_Z.
 DriveTable drivesFromEnvironment();
 
