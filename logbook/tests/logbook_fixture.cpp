@@ -2,6 +2,18 @@
 
 namespace logbook {
 
+LogbookProfile samplePilot() {
+  LogbookProfile p;
+  p.hourTotals = {125.3F, 0, 4.5F, 120.3F, 9.5F, 110, 19.8F, 100.8F, 29, 129.8F};
+  p.pilotProfile = {"ALEX MORGAN",  "1420 RUNWAY LANE", "CENTENNIAL CO 80112",
+                    "303-555-0142", "06-15-88",         "01-10-89",
+                    "SECOND",       "PRIVATE",          "05-01-85",
+                    "12-31-90"};
+  p.currencyDates = {"10-01-89", "11-02-89", "", "08-15-89", "09-20-89", "12-01-89"};
+  p.currencyValues = {2, 1, 0, 3002.5F, 2001.5F, 3010};
+  return p;
+}
+
 LogbookTest::LogbookTest() {
   state.suiteDate = "12-25-89";
   state.setOption(13, 0);

@@ -25,6 +25,10 @@ class LogbookProbe {
   Logbook logbook_;
 };
 
+// A pilot with hours, current at night and under instrument rules on
+// 12-25-89, with no date due.
+LogbookProfile samplePilot();
+
 // A suite state of 12-25-89 with four aircraft, the data disk in place and
 // an empty current directory for the logbook's files.
 class LogbookTest : public ::testing::Test {
@@ -51,7 +55,7 @@ class LogbookTest : public ::testing::Test {
   std::uint8_t warning() const;
   std::uint8_t marker() const;
 
-  // A profile file with these totals and everything else empty.
+  // Writes profile as "pl.dat".
   void writeProfile(const LogbookProfile& profile);
 
   suite::testing::TestPlatform tp;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "logbook/tests/logbook_fixture.h"
 #include "suite/testing/test_platform.h"
 
 namespace logbook {
@@ -17,20 +18,8 @@ std::string repeated(const std::string& item, int count) {
 
 const std::string kEmptyProfileFile = repeated(" 0 ,", 10) + repeated(",", 16) + repeated(" 0 ,", 6);
 
-LogbookProfile sampleProfile() {
-  LogbookProfile profile;
-  profile.hourTotals = {125.3F, 0, 4.5F, 120.3F, 9.5F, 110, 19.8F, 100.8F, 29, 129.8F};
-  profile.pilotProfile = {"ALEX MORGAN",  "1420 RUNWAY LANE", "CENTENNIAL CO 80112",
-                          "303-555-0142", "06-15-88",         "01-10-89",
-                          "SECOND",       "PRIVATE",          "05-01-85",
-                          "12-31-90"};
-  profile.currencyDates = {"10-01-89", "11-02-89", "", "08-15-89", "09-20-89", "12-01-89"};
-  profile.currencyValues = {2, 1, 0, 3002.5F, 2001.5F, 3010};
-  return profile;
-}
-
 TEST(ProfileFile, WritesShortDecimalFormsWithoutLineBreaks) {
-  const std::string bytes = profileBytes(sampleProfile());
+  const std::string bytes = profileBytes(samplePilot());
   EXPECT_TRUE(bytes.starts_with(" 125.3 , 0 , 4.5 ,"));
   EXPECT_EQ(bytes.find_first_of("\r\n"), std::string::npos);
   EXPECT_NE(bytes.find(",ALEX MORGAN,1420 RUNWAY LANE,"), std::string::npos);
@@ -39,12 +28,12 @@ TEST(ProfileFile, WritesShortDecimalFormsWithoutLineBreaks) {
 }
 
 TEST(ProfileFile, RoundTripsThroughItsBytes) {
-  const ProfileRead read = parseProfile(profileBytes(sampleProfile()));
+  const ProfileRead read = parseProfile(profileBytes(samplePilot()));
   ASSERT_TRUE(read.profile);
-  EXPECT_EQ(read.profile->hourTotals, sampleProfile().hourTotals);
-  EXPECT_EQ(read.profile->pilotProfile, sampleProfile().pilotProfile);
-  EXPECT_EQ(read.profile->currencyDates, sampleProfile().currencyDates);
-  EXPECT_EQ(read.profile->currencyValues, sampleProfile().currencyValues);
+  EXPECT_EQ(read.profile->hourTotals, samplePilot().hourTotals);
+  EXPECT_EQ(read.profile->pilotProfile, samplePilot().pilotProfile);
+  EXPECT_EQ(read.profile->currencyDates, samplePilot().currencyDates);
+  EXPECT_EQ(read.profile->currencyValues, samplePilot().currencyValues);
 }
 
 TEST(ProfileFile, AnEmptyProfileIsZerosAndEmptyItems) {
@@ -62,7 +51,7 @@ TEST(ProfileFile, ATotalOfTenthsIsWrittenWithoutItsResidue) {
 }
 
 TEST(ProfileFile, ReadsItemsAcrossLineBreaksAndLeadingBlanks) {
-  std::string bytes = profileBytes(sampleProfile());
+  std::string bytes = profileBytes(samplePilot());
   std::string broken;
   for (char c : bytes) {
     broken += c;
@@ -111,10 +100,10 @@ TEST(ProfileLoad, TellsAFirstStartFromAnUnusableFile) {
   EXPECT_EQ(shortFile.outcome, ProfileLoad::Outcome::unusable);
   EXPECT_EQ(shortFile.problem, "it holds only 2 of its 32 items");
   EXPECT_EQ(loadProfile(tp.disk, "d:\\avpro\\pl.dat").outcome, ProfileLoad::Outcome::unusable);
-  ASSERT_TRUE(saveProfile(tp.disk, "PL.DAT", sampleProfile()).ok());
+  ASSERT_TRUE(saveProfile(tp.disk, "PL.DAT", samplePilot()).ok());
   const ProfileLoad loaded = loadProfile(tp.disk, "pl.dat");
   EXPECT_EQ(loaded.outcome, ProfileLoad::Outcome::loaded);
-  EXPECT_EQ(loaded.profile.pilotProfile, sampleProfile().pilotProfile);
+  EXPECT_EQ(loaded.profile.pilotProfile, samplePilot().pilotProfile);
 }
 
 }  // namespace
