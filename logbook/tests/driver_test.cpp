@@ -54,7 +54,7 @@ TEST_F(DriverTest, ADamagedProfileIsReportedAndLeftAlone) {
 }
 
 TEST_F(DriverTest, OtherFunctionsReadTheProfileAndGoBack) {
-  for (float function : {0.0F, 2.0F, 3.0F, 5.0F}) {
+  for (float function : {0.0F, 4.0F, 5.0F}) {
     state.setOption(20, function);
     writeProfile(LogbookProfile{});
     EXPECT_EQ(runLogbook().next, Next::startMenu) << function;  // no key is read
