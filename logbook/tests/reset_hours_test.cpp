@@ -27,7 +27,7 @@ TEST_F(ResetHours, YesEmptiesTheLogAndZeroesTheTotalsKeepingTheProfile) {
   EXPECT_EQ(saved.hourTotals, (std::array<float, kHourColumns>{}));
   EXPECT_EQ(saved.currencyDates, (std::array<std::string, 6>{}));
   EXPECT_EQ(saved.currencyValues, (std::array<float, 6>{}));
-  EXPECT_EQ(saved.pilotProfile, sampleProfile().pilotProfile);
+  EXPECT_EQ(saved.pilotProfile, testing::sampleProfile().pilotProfile);
   EXPECT_EQ(tp.terminal.beeps(), 0);
 
   // The next run of the logbook screen shows the zeroed figures.

@@ -28,6 +28,16 @@ std::string printedAt(int column, std::string_view text) {
   return std::string(static_cast<std::size_t>(column - 1), ' ') + printed(text);
 }
 
+LogbookProfile sampleProfile() {
+  LogbookProfile profile;
+  profile.hourTotals = {120.5F, 10, 0, 110.5F, 20, 100.5F, 30, 125.5F, 5, 130.5F};
+  profile.pilotProfile = {"JOHN Q PILOT", "1 RUNWAY RD", "DENVER CO 80202", "303-555-0100", "06-01-89",
+                          "06-01-89",     "2",           "PRIVATE",         "01-15-85",     "06-01-91"};
+  profile.currencyDates = {"10-01-89", "11-01-89", "12-01-89", "09-01-89", "10-01-89", "11-01-89"};
+  profile.currencyValues = {1, 2, 3, 2001.5F, 3002, 1001};
+  return profile;
+}
+
 PrintSelection defaultSelection() {
   return {"01-01-01", "12-25-89", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
 }
@@ -51,16 +61,6 @@ std::string Printout::end() const { return reportEnd(totals_); }
 }  // namespace logbook::testing
 
 namespace logbook {
-
-LogbookProfile SampleLogbookTest::sampleProfile() {
-  LogbookProfile profile;
-  profile.hourTotals = {120.5F, 10, 0, 110.5F, 20, 100.5F, 30, 125.5F, 5, 130.5F};
-  profile.pilotProfile = {"JOHN Q PILOT", "1 RUNWAY RD", "DENVER CO 80202", "303-555-0100", "06-01-89",
-                          "06-01-89",     "2",           "PRIVATE",         "01-15-85",     "06-01-91"};
-  profile.currencyDates = {"10-01-89", "11-01-89", "12-01-89", "09-01-89", "10-01-89", "11-01-89"};
-  profile.currencyValues = {1, 2, 3, 2001.5F, 3002, 1001};
-  return profile;
-}
 
 void SampleLogbookTest::run(int function) {
   state.setOption(20, static_cast<float>(function));

@@ -26,6 +26,9 @@ std::string printed(std::string_view text = {});
 // A printed line with its text from a column counted from 1.
 std::string printedAt(int column, std::string_view text);
 
+// A pilot with totals and currency entries.
+LogbookProfile sampleProfile();
+
 // The probe line that goes ahead of every report.
 inline const std::string kProbeLine = ".\r\n";
 // The criteria of a run on the suite date 12-25-89.
@@ -55,9 +58,8 @@ namespace logbook {
 // currency entries.
 class SampleLogbookTest : public LogbookTest {
  protected:
-  SampleLogbookTest() { writeProfile(sampleProfile()); }
+  SampleLogbookTest() { writeProfile(testing::sampleProfile()); }
 
-  static LogbookProfile sampleProfile();
   // Runs logbook function until the program returns to the menu program,
   // which it must do with the whole script used.
   void run(int function);
