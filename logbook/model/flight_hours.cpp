@@ -38,4 +38,9 @@ int commitFigure(FlightHours& flight, int gridField, float value) {
   }
 }
 
+void addToTotals(std::array<float, kHourColumns>& hourTotals, const FlightHours& flight) {
+  for (std::size_t k = 0; k < flight.figures.size(); ++k) hourTotals[k] += flight.figures[k];
+  hourTotals[kTotal] += flight.categoryHours();
+}
+
 }  // namespace logbook

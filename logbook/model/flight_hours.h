@@ -29,4 +29,8 @@ constexpr int kLastGridField = 9;
 // SEL after PIC or DUAL.
 int commitFigure(FlightHours& flight, int gridField, float value);
 
+// Adds a logged flight to the ten running totals: each figure to its column
+// and SEL + MEL + OTHER to TOTAL.
+void addToTotals(std::array<float, kHourColumns>& hourTotals, const FlightHours& flight);
+
 }  // namespace logbook

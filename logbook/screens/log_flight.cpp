@@ -95,10 +95,7 @@ Screen Logbook::appendFlight(const std::string& dateText, int aircraft, const st
     readKey();
     return Screen::logbook;
   }
-  for (int k = 0; k < kFlightFigures; ++k) {
-    logbook_.hourTotals[static_cast<std::size_t>(k)] += currentFlight_.figures[static_cast<std::size_t>(k)];
-  }
-  logbook_.hourTotals[kTotal] += currentFlight_.categoryHours();
+  addToTotals(logbook_.hourTotals, currentFlight_);
   currentFlight_ = FlightHours{};
   profileChanged_ = true;
   return Screen::logbook;

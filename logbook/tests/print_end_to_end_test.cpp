@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "logbook/model/profile.h"
+#include "logbook/logbook.h"
+#include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
+#include "suite/exits.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
@@ -32,22 +35,33 @@ const std::string kState =
     "dataDrive=\n"
     "aircraft.1=N4321K CESSNA 172\n"
     "aircraft.2=N55PA PIPER SENECA\n"
+    "aircraft.3=N12AB DECATHLON\n"
+    "aircraft.4=N733TW CESSNA 210\n"
     "suiteDate=12-25-89\n";
 
-// The menu program starts the print function, P and A print the whole
-// logbook into the file AV_LPT1 names, and the logbook hands back to the menu.
-TEST(PrintEndToEnd, MenuPrintsTheLogbookIntoThePrinterFile) {
+// What the same report prints on the virtual platform from the same files.
+std::string reportOnTheVirtualPlatform(const fs::path& dir) {
+  suite::testing::TestPlatform tp;
+  for (const char* name : {"pl.dat", "pllog.dat", "avwrnd.dat"}) tp.writeFile(name, contents(dir / name));
+  suite::SuiteState state = suite::StateFile::parse(kState).state();
+  state.setOption(20, 2);
+  tp.terminal.type("PA");
+  try {
+    Logbook(tp.platform, state).startLogbook();
+  } catch (const suite::ProgramEnd&) {
+  }
+  return tp.printers.printer(1).paper;
+}
+
+// The menu program starts the print function on the demo logbook; P and A
+// print it into the file AV_LPT1 names, and the logbook hands back to the menu.
+TEST(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
   if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
   TempDirectory dir;
-  const std::vector<FlightRecord> flights = {
-      testing::loggedFlight("06-01-89", 1, {.sel = 1.2F, .day = 1.2F, .vfr = 0.7F, .pic = 1.2F}, "KDEN-KCOS"),
-      testing::loggedFlight("07-04-89", 2, {.mel = 2.5F, .day = 2.0F, .vfr = 2.5F, .pic = 0.0F},
-                            "@KAPA-KASE"),
-  };
   writeFile(dir.path() / "state.ini", kState);
-  writeFile(dir.path() / "pl.dat", profileBytes(testing::sampleProfile()));
-  writeFile(dir.path() / "pllog.dat", testing::flightLogBytes(flights));
   writeFile(dir.path() / "avwrnd.dat", "");
+  const std::string demo = "'" SUITE_BIN_DIR "/avpl-demo' '" + dir.path().string() + "' 12-25-89";
+  ASSERT_EQ(std::system(demo.c_str()), 0);
   const fs::path printerFile = dir.path() / "printed.prn";
 
   TmuxDriver tmux;
@@ -61,9 +75,14 @@ TEST(PrintEndToEnd, MenuPrintsTheLogbookIntoThePrinterFile) {
   tmux.sendKeys({"A"});
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
 
-  testing::Printout printout(suite::StateFile::parse(kState).state().aircraftList);
-  const std::string lines = printout.flights(flights);
-  EXPECT_EQ(contents(printerFile), testing::kProbeLine + testing::sampleHeader() + lines + printout.end());
+  const std::string printed = contents(printerFile);
+  const ProfileRead profile = parseProfile(contents(dir.path() / "pl.dat"));
+  ASSERT_TRUE(profile.profile.has_value());
+  const std::string header =
+      firstPageHeader("12-25-89", profile.profile->pilotProfile[kPilotName], testing::defaultSelection());
+  EXPECT_EQ(printed.substr(0, testing::kProbeLine.size() + header.size()), testing::kProbeLine + header);
+  EXPECT_GT(printed.size(), testing::kProbeLine.size() + header.size() + 1000);
+  EXPECT_EQ(printed, reportOnTheVirtualPlatform(dir.path()));
   EXPECT_NE(contents(dir.path() / "state.ini").find("option.20=2\n"), std::string::npos);
 
   tmux.sendKeys({"Q"});
