@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace suite {
+
+// Code page 437, the character set of the PC text screen.
+
+// The Unicode code point of the glyph of each byte, 0 to 255. Every byte is a
+// glyph: 0 is a blank, 1 to 31 the smileys, card suits and arrows, 127 the
+// house; nothing in the table is a control character.
+const std::array<char32_t, 256>& cp437Glyphs();
+
+inline char32_t cp437ToUnicode(std::uint8_t byte) { return cp437Glyphs()[byte]; }
+
+// The byte whose glyph is codePoint, or nothing when code page 437 has no such
+// character. Code points below 128 are their own byte (ASCII), so the blank
+// reads back as 32, not 0.
+std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint);
+
+}  // namespace suite

@@ -1,0 +1,271 @@
+#include "suite/host/curses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "suite/cp437.h"
+#include "suite/host/curses_keys.h"
+#include "suite/host/dos_colors.h"
+#include "suite/host/terminal_guard.h"
+
+namespace suite::host {
+namespace {
+
+// How long an Esc (or a high byte) waits for the rest of what it starts: the
+// keys of one Alt combination arrive together, a person types slower.
+constexpr int kSettleMs = 25;
+// Wake-ups with input reported but none there: the terminal has gone.
+constexpr int kGoneAfterEmptyWakes = 10;
+
+constexpr int kCells = Console::kRows * Console::kColumns;
+
+// Glyphs need a UTF-8 locale; when the user's is another, the character
+// handling is UTF-8 all the same (the terminals of today speak it).
+void useUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// The terminfo strings that leave the full-screen mode, for the signal guard.
+std::string undoBytes() {
+  std::string bytes;
+  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* value = tigetstr(capability);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+  useUtf8Locale();
+  termios mode{};
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &mode) != 0) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  guard_ = std::make_unique<TerminalGuard>(mode);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    guard_.reset();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("cannot use the terminal type ") +
+                             (term != nullptr ? term : "(unset)"));
+  }
+  guard_->arm(undoBytes());
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  // No meta(): ncurses keeps all eight bits on an 8-bit line already, and the
+  // meta mode it would switch on makes some terminals send Alt+letter as a
+  // UTF-8 letter with an accent instead of Esc and the letter.
+  nodelay(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  set_escdelay(kSettleMs);
+  setUpColors();
+  // A resize is noticed only while waiting for input, so that it can never be
+  // missed between a look at the input and the wait.
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  ::sigprocmask(SIG_BLOCK, &resize, &originalMask_);
+  waitMask_ = originalMask_;
+  sigdelset(&waitMask_, SIGWINCH);
+  small_ = tooSmall();
+  erase();
+  if (small_) showNotice();
+  refresh();
+}
+
+CursesTerminal::~CursesTerminal() { restore(); }
+
+void CursesTerminal::restore() {
+  if (screen_ == nullptr) return;
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  guard_.reset();
+  ::sigprocmask(SIG_SETMASK, &originalMask_, nullptr);
+}
+
+void CursesTerminal::setUpColors() {
+  if (!has_colors() || start_color() == ERR) return;
+  if (COLORS >= 16 && COLOR_PAIRS > 8 * 16) {
+    colors_ = Colors::sixteen;
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < 16; ++foreground) {
+        init_pair(static_cast<short>(1 + background * 16 + foreground), kAnsiOfDosColor[foreground],
+                  kAnsiOfDosColor[background]);
+      }
+    }
+  } else if (COLORS >= 8 && COLOR_PAIRS > 8 * 8) {
+    colors_ = Colors::eight;
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < 8; ++foreground) {
+        init_pair(static_cast<short>(1 + background * 8 + foreground), kAnsiOfDosColor[foreground],
+                  kAnsiOfDosColor[background]);
+      }
+    }
+  }
+}
+
+bool CursesTerminal::tooSmall() const { return LINES < Console::kRows || COLS < Console::kColumns; }
+
+void CursesTerminal::drawCell(int index, Cell cell) {
+  const int foreground = cell.attr & 0x0F;
+  const int background = (cell.attr >> 4) & 0x07;
+  attr_t attributes = (cell.attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  switch (colors_) {
+    case Colors::sixteen: pair = static_cast<short>(1 + background * 16 + foreground); break;
+    case Colors::eight:
+      pair = static_cast<short>(1 + background * 8 + (foreground & 7));
+      if (foreground >= 8) attributes |= A_BOLD;
+      break;
+    case Colors::none:
+      if (foreground >= 8) attributes |= A_BOLD;
+      if (background > (foreground & 7)) attributes |= A_REVERSE;
+      break;
+  }
+  const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+  cchar_t glyph{};
+  setcchar(&glyph, text, attributes, pair, nullptr);
+  mvadd_wch(index / Console::kColumns, index % Console::kColumns, &glyph);
+}
+
+void CursesTerminal::placeCursor() {
+  const int visibility = !cursor_.visible ? 0 : (cursor_.block ? 2 : 1);
+  if (visibility != visibility_) {
+    curs_set(visibility);
+    visibility_ = visibility;
+  }
+  move(cursor_.row - 1, cursor_.column - 1);
+}
+
+void CursesTerminal::showNotice() {
+  if (visibility_ != 0) {
+    curs_set(0);
+    visibility_ = 0;
+  }
+  attrset(A_NORMAL);
+  mvaddnstr(0, 0, "Please make the window at least 80 columns by 25 rows.", COLS);
+}
+
+void CursesTerminal::repaint() {
+  erase();
+  if (small_) {
+    showNotice();
+  } else {
+    for (int index = 0; index < kCells; ++index) drawCell(index, shown_[static_cast<std::size_t>(index)]);
+    placeCursor();
+  }
+  refresh();
+}
+
+void CursesTerminal::render(const Console& console) {
+  if (screen_ == nullptr || (everRendered_ && console.version() == version_)) return;
+  // The first time every cell, blanks too: the terminal's own colours are not the PC's.
+  const bool everyCell = !everRendered_;
+  everRendered_ = true;
+  version_ = console.version();
+  for (int index = 0; index < kCells; ++index) {
+    const Cell& cell = console.cell(index / Console::kColumns + 1, index % Console::kColumns + 1);
+    Cell& shown = shown_[static_cast<std::size_t>(index)];
+    if (cell == shown && !everyCell) continue;
+    shown = cell;
+    if (!small_) drawCell(index, cell);
+  }
+  cursor_ = Cursor{console.cursorRow(), console.cursorColumn(), console.cursorVisible(),
+                   console.cursorStop() - console.cursorStart() >= 3};
+  if (!small_) placeCursor();
+  refresh();
+}
+
+int CursesTerminal::pump() {
+  int events = 0;
+  for (int code = wgetch(stdscr); code != ERR; code = wgetch(stdscr)) {
+    ++events;
+    if (code == KEY_RESIZE) {
+      small_ = tooSmall();
+      repaint();
+    } else if (std::optional<InputEvent> event = inputEventOf(code)) {
+      decoder_.feed(*event);
+    }
+  }
+  return events;
+}
+
+std::optional<Key> CursesTerminal::takeKey() {
+  while (std::optional<Key> key = decoder_.take()) {
+    if (!small_) return key;
+    // The screen cannot be seen: nothing may act on a key typed at it.
+    beep();
+  }
+  return std::nullopt;
+}
+
+CursesTerminal::Wake CursesTerminal::waitForInput(int timeoutMs) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  const int ready = ::ppoll(&input, 1, timeoutMs < 0 ? nullptr : &limit, &waitMask_);
+  if (ready < 0) {
+    if (errno == EINTR) return Wake::signal;
+    throw std::runtime_error(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
+  }
+  if (ready == 0) return Wake::timeOut;
+  if ((input.revents & POLLIN) == 0) throw std::runtime_error("the terminal has gone away");
+  return Wake::input;
+}
+
+std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
+  if (screen_ == nullptr) return std::nullopt;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  Wake wake = Wake::timeOut;
+  for (;;) {
+    const int events = pump();
+    // Input reported again and again but nothing to read: end of file.
+    emptyWakes_ = wake == Wake::input && events == 0 ? emptyWakes_ + 1 : 0;
+    if (emptyWakes_ >= kGoneAfterEmptyWakes) throw std::runtime_error("the terminal has gone away");
+    if (std::optional<Key> key = takeKey()) return key;
+    int wait = -1;
+    if (decoder_.unsettled()) {
+      wait = kSettleMs;
+    } else if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      wait = static_cast<int>(left);
+    }
+    wake = waitForInput(wait);
+    if (wake == Wake::timeOut && decoder_.unsettled()) decoder_.settle();
+  }
+}
+
+bool CursesTerminal::keyWaiting() {
+  if (screen_ == nullptr) return false;
+  pump();
+  if (small_) takeKey();
+  return decoder_.hasKey() || decoder_.unsettled();
+}
+
+void CursesTerminal::bell() {
+  if (screen_ != nullptr) beep();
+}
+
+void CursesTerminal::tone(int /*hertz*/, int /*ticks*/) { bell(); }
+
+}  // namespace suite::host

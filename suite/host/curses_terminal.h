@@ -1,0 +1,82 @@
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "suite/key_decoder.h"
+#include "suite/terminal.h"
+
+struct screen;
+
+namespace suite::host {
+
+class TerminalGuard;
+
+// The terminal the programs run on, through ncurses: raw mode (Ctrl+C is a
+// key, not a signal), every CP437 byte drawn as its Unicode glyph, the PC
+// colours mapped to the terminal's, and only changed cells drawn. A terminal
+// smaller than 80 x 25 shows a plain notice instead until it is made larger;
+// keys typed meanwhile are refused with the bell. Key waits block in poll()
+// and never spin. The terminal is given back on every way out: restore(),
+// destruction, the end signals and crashes. One per process.
+class CursesTerminal : public Terminal {
+ public:
+  // Throws std::runtime_error when standard input and output are no usable terminal.
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void render(const Console& console) override;
+  // Throws std::runtime_error when the terminal has gone away.
+  std::optional<Key> readKey(int timeoutMs) override;
+  bool keyWaiting() override;
+  void bell() override;
+  // A terminal has no pitch: a tone is the bell.
+  void tone(int hertz, int ticks) override;
+
+  // Leaves the full-screen mode and puts the terminal as it was; after it the
+  // object does nothing. Safe to call more than once.
+  void restore();
+
+ private:
+  enum class Colors { none, eight, sixteen };
+  enum class Wake { timeOut, input, signal };
+  struct Cursor {
+    int row = 1;
+    int column = 1;
+    bool visible = true;
+    bool block = false;
+    bool operator==(const Cursor&) const = default;
+  };
+
+  void setUpColors();
+  void drawCell(int index, Cell cell);
+  void placeCursor();
+  void repaint();
+  void showNotice();
+  bool tooSmall() const;
+  // Reads everything the terminal has sent so far into the decoder.
+  int pump();
+  std::optional<Key> takeKey();
+  Wake waitForInput(int timeoutMs);
+
+  ::screen* screen_ = nullptr;
+  std::unique_ptr<TerminalGuard> guard_;
+  sigset_t originalMask_{};
+  sigset_t waitMask_{};
+  Colors colors_ = Colors::none;
+  KeyDecoder decoder_;
+  std::array<Cell, Console::kRows * Console::kColumns> shown_{};
+  Cursor cursor_;
+  bool everRendered_ = false;
+  std::uint64_t version_ = 0;
+  bool small_ = false;
+  int visibility_ = -1;
+  int emptyWakes_ = 0;
+};
+
+}  // namespace suite::host

@@ -1,0 +1,190 @@
+#include "suite/host/io/host_printers.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace suite::host {
+namespace fs = std::filesystem;
+namespace {
+
+namespace ps = printer_status;
+
+// How long a busy device or a command that does not read may hold up one
+// byte before the printer counts as timed out, as the BIOS gives up on a
+// printer that stays busy.
+constexpr int kBusyTimeoutMs = 20000;
+
+// SIGPIPE ignored while it lives: a command that has ended makes the write fail
+// with EPIPE instead of ending the program.
+class PipeSignalIgnored {
+ public:
+  PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~PipeSignalIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+std::uint8_t writeFailure(int error) {
+  if (error == ENOSPC || error == EDQUOT) return ps::kReady | ps::kOutOfPaper;
+  return ps::kReady | ps::kIoError;
+}
+
+}  // namespace
+
+HostPrinterPort::HostPrinterPort(std::string destination, fs::path currentDirectory)
+    : destination_(std::move(destination)), currentDirectory_(std::move(currentDirectory)) {
+  if (!destination_.empty() && destination_[0] == '|') kind_ = Kind::command;
+}
+
+HostPrinterPort::~HostPrinterPort() { close(); }
+
+bool HostPrinterPort::open() {
+  if (fd_ >= 0) return true;
+  if (kind_ == Kind::command) return startCommand();
+  const fs::path path = currentDirectory_ / destination_;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+    kind_ = Kind::device;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } else {
+    kind_ = Kind::file;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  }
+  return fd_ >= 0;
+}
+
+bool HostPrinterPort::startCommand() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addchdir_np(&actions, currentDirectory_.c_str());
+  // The command starts with the signals as a shell would give them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigset_t all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  std::string command = destination_.substr(1);
+  char shell[] = "sh";
+  char option[] = "-c";
+  char* arguments[] = {shell, option, command.data(), nullptr};
+  const int failed = ::posix_spawn(&child_, "/bin/sh", &actions, &attributes, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(ends[0]);
+  if (failed != 0) {
+    child_ = -1;
+    ::close(ends[1]);
+    return false;
+  }
+  // Only this end waits without blocking; the command reads its input as usual.
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  fd_ = ends[1];
+  return true;
+}
+
+std::uint8_t HostPrinterPort::deviceStatus() const {
+  int lines = 0;
+  if (::ioctl(fd_, LPGETSTATUS, &lines) != 0) return ps::kReady;
+  // The port's status lines as the BIOS reports them: acknowledge and error
+  // are active low on the wire.
+  return static_cast<std::uint8_t>((lines & 0xF8) ^ (ps::kAcknowledge | ps::kIoError));
+}
+
+std::uint8_t HostPrinterPort::status() {
+  if (failure_ != 0) return failure_;
+  if (!open()) return ps::kTimeOut;
+  return kind_ == Kind::device ? deviceStatus() : ps::kReady;
+}
+
+std::uint8_t HostPrinterPort::send(std::uint8_t byte) {
+  if (failure_ != 0) return failure_;
+  if (!open()) return ps::kTimeOut;
+  const char data = static_cast<char>(byte);
+  for (;;) {
+    ssize_t done = 0;
+    int error = 0;
+    {
+      PipeSignalIgnored ignored;
+      done = ::write(fd_, &data, 1);
+      error = errno;
+    }
+    if (done == 1) return kind_ == Kind::device ? deviceStatus() : ps::kReady;
+    if (done < 0 && error == EINTR) continue;
+    if (done < 0 && error == EAGAIN) {
+      pollfd ready{fd_, POLLOUT, 0};
+      if (::poll(&ready, 1, kBusyTimeoutMs) > 0) continue;
+      failure_ = ps::kTimeOut;
+      return failure_;
+    }
+    failure_ = writeFailure(done < 0 ? error : EIO);
+    return failure_;
+  }
+}
+
+void HostPrinterPort::endReport() {
+  close();
+  failure_ = 0;
+}
+
+void HostPrinterPort::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (child_ > 0) {
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child_ = -1;
+}
+
+HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory) {
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    ports_[i] = std::make_unique<HostPrinterPort>(destinations[i], currentDirectory);
+  }
+}
+
+PrinterPort* HostPrinters::port(int printerNumber) {
+  if (printerNumber < 1 || printerNumber > 3) return nullptr;
+  return ports_[static_cast<std::size_t>(printerNumber - 1)].get();
+}
+
+std::array<std::string, 3> printerDestinationsFromEnvironment() {
+  std::array<std::string, 3> destinations;
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    const char* value = std::getenv(("AV_LPT" + number).c_str());
+    destinations[i] = value != nullptr && *value != 0 ? value : "lpt" + number + ".prn";
+  }
+  return destinations;
+}
+
+}  // namespace suite::host

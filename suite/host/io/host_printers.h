@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "suite/printer.h"
+
+namespace suite::host {
+
+// One printer destination on the host, named as the setting AV_LPTn names it:
+// a file path (output appended; relative to the current directory), a
+// character device (a USB or parallel printer; its status from the device
+// where the driver tells it), or "|command" (each report piped to the command
+// through /bin/sh -c in the current directory, with its output thrown away so
+// that it cannot disturb the screen). The destination opens at the report's
+// first byte and stays open until endReport() or the port's end. Status bytes
+// are the BIOS's: time-out when the destination cannot be opened or stays busy
+// for 20 seconds, out of paper when a write finds no space, I/O error for any
+// other failed write (a command that has ended among them); a failure lasts
+// until the report ends.
+class HostPrinterPort : public PrinterPort {
+ public:
+  HostPrinterPort(std::string destination, std::filesystem::path currentDirectory);
+  ~HostPrinterPort() override;
+  HostPrinterPort(const HostPrinterPort&) = delete;
+  HostPrinterPort& operator=(const HostPrinterPort&) = delete;
+
+  std::uint8_t status() override;
+  std::uint8_t send(std::uint8_t byte) override;
+  void endReport() override;
+
+  const std::string& destination() const { return destination_; }
+
+ private:
+  enum class Kind { file, device, command };
+  bool open();
+  bool startCommand();
+  std::uint8_t deviceStatus() const;
+  void close();
+
+  std::string destination_;
+  std::filesystem::path currentDirectory_;
+  Kind kind_ = Kind::file;
+  int fd_ = -1;
+  pid_t child_ = -1;
+  std::uint8_t failure_ = 0;  // the status of a failed write, kept until the report ends
+};
+
+// The printers 1 to 3: AV_LPT1 to AV_LPT3, each unset one the file lptN.prn
+// in the current directory.
+class HostPrinters : public Printers {
+ public:
+  explicit HostPrinters(const std::array<std::string, 3>& destinations,
+                        const std::filesystem::path& currentDirectory);
+  PrinterPort* port(int printerNumber) override;
+
+ private:
+  std::array<std::unique_ptr<HostPrinterPort>, 3> ports_;
+};
+
+// The destinations the settings name, with the defaults filled in.
+std::array<std::string, 3> printerDestinationsFromEnvironment();
+
+}  // namespace suite::host

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "suite/clock.h"
+
+namespace suite::host {
+
+// The system clock in local time.
+class SystemClock : public Clock {
+ public:
+  CalendarTime now() override;
+};
+
+}  // namespace suite::host

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace suite::host {
+
+// The key-show tool for end-to-end tests of the terminal: every key read is
+// shown with its name and codes, a numbered line each ("#3 Alt+Q = 0,16").
+// F10 ends it. Given a state file it runs as a program of the suite: it
+// checks the state first, and Alt+M returns to the menu with logbookFunction 99.
+int keyShowMain(int argc, char** argv);
+
+}  // namespace suite::host

@@ -1,0 +1,135 @@
+#include "suite/host/program_runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "suite/exits.h"
+#include "suite/host/curses_terminal.h"
+#include "suite/host/io/host_printers.h"
+#include "suite/host/io/posix_disk.h"
+#include "suite/host/io/system_clock.h"
+
+namespace suite::host {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kFailed = 1;
+
+// How a program run ended: what comes next, or the exit status of a failure.
+struct Outcome {
+  ProgramEnd::Next next = ProgramEnd::Next::exitToSystem;
+  int failedStatus = 0;
+};
+
+std::string programName(int argc, char** argv) {
+  return argc > 0 && argv[0] != nullptr ? fs::path(argv[0]).filename().string() : "program";
+}
+
+// Runs program on the machine. Everything the platform holds (the terminal,
+// an open printer destination) is given back before this returns, so a
+// message written after it is seen and nothing is handed on to the menu.
+Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program) {
+  try {
+    CursesTerminal terminal;
+    SystemClock clock;
+    PosixDisk disk(fs::current_path(), drivesFromEnvironment());
+    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path());
+    Platform platform(terminal, clock, disk, printers);
+    try {
+      program(platform);
+    } catch (const ProgramEnd& end) {
+      return Outcome{end.next, 0};
+    }
+    return Outcome{};
+  } catch (const std::exception& failure) {
+    std::cerr << name << ": " << failure.what() << '\n';
+    return Outcome{ProgramEnd::Next::exitToSystem, kFailed};
+  }
+}
+
+std::optional<std::string> readHostFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void execute(const std::string& menu, const std::string& statePath, bool searchPath) {
+  std::string first = menu;
+  std::string second = statePath;
+  char* arguments[] = {first.data(), second.data(), nullptr};
+  if (searchPath) {
+    ::execvp(arguments[0], arguments);
+  } else {
+    ::execv(arguments[0], arguments);
+  }
+}
+
+// Replaces this program with the menu program, handing it the state file: the
+// setting AV_MENU, else avrt beside this program, else avrt on the PATH.
+// Returns only when none of them could be started.
+void startMenu(const std::string& statePath) {
+  std::cout.flush();
+  std::cerr.flush();
+  if (const char* menu = std::getenv("AV_MENU"); menu != nullptr && *menu != 0)
+    execute(menu, statePath, true);
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error) execute((self.parent_path() / "avrt").string(), statePath, false);
+  execute("avrt", statePath, true);
+}
+
+}  // namespace
+
+int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program) {
+  const std::string name = programName(argc, argv);
+  const std::optional<std::string> statePath = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
+  const std::optional<std::string> original = statePath ? readHostFile(*statePath) : std::nullopt;
+  StateFile file = StateFile::parse(original.value_or(""));
+  SuiteState state = file.state();
+
+  const Outcome outcome = runOnPlatform(name, [&](Platform& platform) { program(platform, state); });
+  if (outcome.failedStatus != 0) return outcome.failedStatus;
+  if (!original) {
+    if (statePath) {
+      std::cerr << name << ": cannot read the suite state file " << *statePath << "; start " << name
+                << " from the menu program avrt\n";
+    } else {
+      std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
+                << " STATEFILE)\n";
+    }
+    return 0;
+  }
+  if (outcome.next != ProgramEnd::Next::startMenu) return 0;
+
+  file.update(state);
+  if (file.bytes() != *original) {
+    if (const DiskStatus written = replaceHostFile(*statePath, file.bytes()); !written.ok()) {
+      std::cerr << name << ": cannot hand the suite state back in " << *statePath << ": " << written.reason
+                << '\n';
+      return kFailed;
+    }
+  }
+  startMenu(*statePath);
+  std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << *statePath
+            << '\n';
+  return 0;
+}
+
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program) {
+  return runOnPlatform(programName(argc, argv), program).failedStatus;
+}
+
+}  // namespace suite::host

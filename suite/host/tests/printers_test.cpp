@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "suite/host/io/host_printers.h"
+#include "suite/host/io/system_clock.h"
+#include "suite/testing/test_platform.h"
+
+namespace suite::host {
+namespace {
+namespace fs = std::filesystem;
+using suite::testing::TempDirectory;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Written {
+  std::int16_t bytes = -1;
+  std::int16_t status = -1;
+};
+
+Written print(Printers& printers, std::string_view text) {
+  Written written;
+  printerWrite(printers, 1, text, written.bytes, written.status);
+  return written;
+}
+
+TEST(HostPrinters, FileTakesTheProbeAndAppends) {
+  TempDirectory dir;
+  std::ofstream(dir.path() / "out.prn") << "old ";
+  HostPrinters printers({"out.prn", "", ""}, dir.path());
+  const Written written = print(printers, ".\r\n");
+  EXPECT_EQ(written.bytes, 3);
+  EXPECT_EQ(written.status, 0);
+  printers.port(1)->endReport();
+  EXPECT_EQ(contents(dir.path() / "out.prn"), "old .\r\n");
+}
+
+TEST(HostPrinters, DestinationThatCannotOpenTimesOut) {
+  TempDirectory dir;
+  HostPrinters printers({"missing/out.prn", "", ""}, dir.path());
+  const Written written = print(printers, ".\r\n");
+  EXPECT_EQ(written.bytes, 0);
+  EXPECT_NE(written.status & printer_status::kTimeOut, 0);
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
+TEST(HostPrinters, FullDeviceIsOutOfPaper) {
+  TempDirectory dir;
+  HostPrinters printers({"/dev/full", "", ""}, dir.path());
+  const Written written = print(printers, ".\r\n");
+  EXPECT_EQ(written.bytes, 0);
+  EXPECT_NE(written.status & printer_status::kOutOfPaper, 0);
+  // Out of paper it stays until the report ends.
+  EXPECT_NE(print(printers, ".").status & printer_status::kOutOfPaper, 0);
+}
+
+TEST(HostPrinters, CommandReceivesTheReport) {
+  TempDirectory dir;
+  HostPrinters printers({"|cat > piped.txt", "", ""}, dir.path());
+  EXPECT_EQ(print(printers, ".\r\n").status, 0);
+  EXPECT_EQ(print(printers, "page\f").status, 0);
+  printers.port(1)->endReport();
+  EXPECT_EQ(contents(dir.path() / "piped.txt"), ".\r\npage\f");
+  // The next report starts the command again.
+  EXPECT_EQ(print(printers, "two").status, 0);
+  printers.port(1)->endReport();
+  EXPECT_EQ(contents(dir.path() / "piped.txt"), "two");
+}
+
+TEST(HostPrinters, CommandThatStopsReadingIsAnIoError) {
+  TempDirectory dir;
+  HostPrinters printers({"|exec true", "", ""}, dir.path());
+  // More than a pipe holds: the writes must reach the closed end.
+  const std::string report(200000, 'x');
+  const Written written = print(printers, report);
+  EXPECT_LT(written.bytes, 200000);
+  EXPECT_NE(written.status & printer_status::kIoError, 0);
+}
+
+TEST(HostPrinters, EmptyTextTouchesNothing) {
+  TempDirectory dir;
+  HostPrinters printers({"out.prn", "|touch started", ""}, dir.path());
+  const Written written = print(printers, "");
+  EXPECT_EQ(written.bytes, 0);
+  EXPECT_EQ(written.status, 0);
+  std::int16_t bytes = -1;
+  std::int16_t status = -1;
+  printerWrite(printers, 2, "", bytes, status);
+  printers.port(2)->endReport();
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(HostPrinters, OnlyPrintersOneToThree) {
+  HostPrinters printers({"a", "b", "c"}, fs::temp_directory_path());
+  EXPECT_EQ(printers.port(0), nullptr);
+  EXPECT_NE(printers.port(3), nullptr);
+  EXPECT_EQ(printers.port(4), nullptr);
+}
+
+TEST(HostPrinters, SettingsNameTheDestinations) {
+  ::setenv("AV_LPT1", "|lp -d office", 1);
+  ::unsetenv("AV_LPT2");
+  ::setenv("AV_LPT3", "", 1);
+  const std::array<std::string, 3> destinations = printerDestinationsFromEnvironment();
+  ::unsetenv("AV_LPT1");
+  ::unsetenv("AV_LPT3");
+  EXPECT_EQ(destinations[0], "|lp -d office");
+  EXPECT_EQ(destinations[1], "lpt2.prn");
+  EXPECT_EQ(destinations[2], "lpt3.prn");
+  EXPECT_EQ(printerDestinationsFromEnvironment()[0], "lpt1.prn");
+}
+
+TEST(SystemClock, GivesTheLocalTime) {
+  SystemClock clock;
+  const CalendarTime now = clock.now();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.day, 1);
+  EXPECT_LE(now.day, 31);
+}
+
+}  // namespace
+}  // namespace suite::host

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "suite/testing/test_platform.h"
+#include "suite/testing/tmux_driver.h"
+
+namespace suite::host {
+namespace {
+using suite::testing::TempDirectory;
+using suite::testing::TmuxDriver;
+
+const std::string kKeyShow = SUITE_BIN_DIR "/avkeys";
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  void startKeyShow() {
+    ASSERT_TRUE(tmux.start(kKeyShow, {}, dir.path()));
+    ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  }
+
+  // Sends one key and waits for the tool to show it as the next key read.
+  void expectKey(const std::string& tmuxKey, const std::string& shown) {
+    tmux.sendKeys({tmuxKey});
+    const std::string line = "#" + std::to_string(++keysRead) + " " + shown;
+    EXPECT_TRUE(tmux.waitFor(line)) << tmuxKey << " should show " << line << "\n" << tmux.screen();
+  }
+
+  TempDirectory dir;
+  TmuxDriver tmux;
+  int keysRead = 0;
+};
+
+TEST_F(TerminalTest, KeysDecodeToTheirPcCodes) {
+  startKeyShow();
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"Up", "Up = 0,72"},       {"Down", "Down = 0,80"},     {"Left", "Left = 0,75"},
+      {"Right", "Right = 0,77"}, {"PgUp", "PgUp = 0,73"},     {"PgDn", "PgDn = 0,81"},
+      {"DC", "Del = 0,83"},      {"Home", "Home = 0,71"},     {"End", "End = 0,79"},
+      {"IC", "Ins = 0,82"},      {"F1", "F1 = 0,59"},         {"M-q", "Alt+Q = 0,16"},
+      {"M-x", "Alt+X = 0,45"},   {"M-h", "Alt+H = 0,35"},     {"M-c", "Alt+C = 0,46"},
+      {"Escape", "Esc = 27"},    {"BSpace", "Backspace = 8"}, {"Enter", "Enter = 13"},
+      {"C-c", "Ctrl+C = 3"},     {"a", "'a' = 97"},
+  };
+  for (const auto& [tmuxKey, shown] : keys) expectKey(tmuxKey, shown);
+  // Alt+Q from a terminal that sends Alt as the eighth bit.
+  tmux.sendKeys({"-H", "f1"});
+  EXPECT_TRUE(tmux.waitFor("#" + std::to_string(++keysRead) + " Alt+Q = 0,16")) << tmux.screen();
+  tmux.sendKeys({"F10"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+TEST_F(TerminalTest, TypedCharactersBecomeTheirCp437Byte) {
+  startKeyShow();
+  // The euro sign has no byte and is refused.
+  tmux.typeText("é€x");
+  EXPECT_TRUE(tmux.waitFor("#2 'x' = 120")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("#1 Char+130 = 130"), std::string::npos) << tmux.screen();
+}
+
+TEST_F(TerminalTest, BytesShowAsGlyphsInDosColours) {
+  startKeyShow();
+  EXPECT_NE(tmux.screen().find("Glyphs: │─┬┴☺⌂Θé→←"), std::string::npos) << tmux.screen();
+  const std::string colored = tmux.screenWithColors();
+  // Yellow (14) on blue (1), and blinking bright white (31) on red (4).
+  EXPECT_NE(colored.find("\x1b[93m\x1b[44mYellow on blue"), std::string::npos) << colored;
+  EXPECT_NE(colored.find("\x1b[5m\x1b[97m\x1b[41mBlinking"), std::string::npos) << colored;
+}
+
+TEST_F(TerminalTest, IdleProgramUsesNoCpu) {
+  startKeyShow();
+  const double before = tmux.cpuSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_LT(tmux.cpuSeconds() - before, 0.05);
+  EXPECT_FALSE(tmux.exited());
+}
+
+TEST_F(TerminalTest, SmallWindowShowsANoticeAndRefusesKeys) {
+  startKeyShow();
+  tmux.resize(60, 20);
+  ASSERT_TRUE(tmux.waitFor("Please make the window at least 80 columns by 25 rows.")) << tmux.screen();
+  tmux.sendKeys({"Up"});
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("Glyphs: │─"), std::string::npos) << tmux.screen();
+  expectKey("Down", "Down = 0,80");
+}
+
+// Whether stty -a lists the flag as set (not as "-flag").
+bool flagSet(const std::string& stty, const std::string& flag) {
+  for (std::size_t at = stty.find(flag); at != std::string::npos; at = stty.find(flag, at + 1)) {
+    const bool starts = at == 0 || stty[at - 1] == ' ' || stty[at - 1] == '\n';
+    const std::size_t after = at + flag.size();
+    const bool ends = after == stty.size() || stty[after] == ' ' || stty[after] == '\n';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// The terminal mode after the tool has ended, as stty shows it.
+void expectRestoredAfter(int signal) {
+  TempDirectory dir;
+  TmuxDriver tmux;
+  ASSERT_TRUE(tmux.start("/bin/sh", {"-c", "\"$0\"; echo ended; stty -a", kKeyShow}, dir.path()));
+  ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  std::ifstream children("/proc/" + std::to_string(tmux.pid()) + "/task/" + std::to_string(tmux.pid()) +
+                         "/children");
+  pid_t keyShow = 0;
+  ASSERT_TRUE(children >> keyShow);
+  ::kill(keyShow, signal);
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("echoctl")) << tmux.screen();
+  const std::string screen = tmux.screen();
+  // Back on the normal screen, in the cooked mode the shell had.
+  EXPECT_EQ(screen.find("Key show"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("ended"), std::string::npos) << screen;
+  for (const char* flag : {"isig", "icanon", "echo", "icrnl", "ixon"})
+    EXPECT_TRUE(flagSet(screen, flag)) << flag;
+}
+
+TEST_F(TerminalTest, TerminalIsRestoredOnSigterm) { expectRestoredAfter(SIGTERM); }
+TEST_F(TerminalTest, TerminalIsRestoredOnSighup) { expectRestoredAfter(SIGHUP); }
+TEST_F(TerminalTest, TerminalIsRestoredOnACrash) { expectRestoredAfter(SIGSEGV); }
+
+}  // namespace
+}  // namespace suite::host

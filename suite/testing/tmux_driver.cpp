@@ -1,0 +1,230 @@
+#include "suite/testing/tmux_driver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace suite::testing {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{20};
+const char* const kSession = "main";
+
+std::string setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::optional<fs::path> tmuxPath() {
+  std::stringstream path(setting("PATH").empty() ? "/usr/bin:/bin" : setting("PATH"));
+  for (std::string directory; std::getline(path, directory, ':');) {
+    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / "tmux";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// The terminal type the panes get: tmux's own when this system describes it.
+std::string terminalType() {
+  const std::vector<fs::path> places = {setting("HOME") + "/.terminfo", "/etc/terminfo", "/lib/terminfo",
+                                        "/usr/share/terminfo"};
+  for (const fs::path& place : places) {
+    std::error_code ignored;
+    if (fs::exists(place / "t" / "tmux-256color", ignored)) return "tmux-256color";
+  }
+  return "screen-256color";
+}
+
+// The environment tmux and the program under test start with: nothing of
+// the test's own settings leaks in but what a run needs.
+std::vector<std::string> cleanEnvironment() {
+  std::vector<std::string> environment = {
+      "PATH=" + (setting("PATH").empty() ? "/usr/bin:/bin" : setting("PATH")), "LANG=C.UTF-8"};
+  for (const char* name :
+       {"HOME", "USER", "TMPDIR", "TMUX_TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  }
+  return environment;
+}
+
+std::string uniqueSocketName() {
+  static std::atomic<int> counter{0};
+  return "avsuite-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+bool TmuxDriver::available() { return tmuxPath().has_value(); }
+
+TmuxDriver::TmuxDriver() : socket_(uniqueSocketName()) {}
+
+TmuxDriver::~TmuxDriver() {
+  if (!started_) return;
+  // The server leaves its socket behind when killed.
+  const std::string socketPath = tmux({"display-message", "-p", "#{socket_path}"}).output;
+  tmux({"kill-server"});
+  if (socketPath.size() > 1) ::unlink(socketPath.substr(0, socketPath.find('\n')).c_str());
+}
+
+TmuxDriver::Result TmuxDriver::tmux(std::vector<std::string> arguments) {
+  Result result;
+  const std::optional<fs::path> program = tmuxPath();
+  if (!program) return result;
+  arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = cleanEnvironment();
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int failed = ::posix_spawn(&child, program->c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  if (failed == 0) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      result.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ::close(output[0]);
+  return result;
+}
+
+bool TmuxDriver::start(const std::string& command, const std::vector<std::string>& args,
+                       const fs::path& directory, const Environment& env) {
+  if (started_) return false;
+  // The server outlives this first client, with the pane kept after its
+  // program ends; all is set before the program starts, so nothing races it.
+  const Result server =
+      tmux({"start-server", ";", "set", "-g", "exit-empty",     "off", ";", "set", "-g", "status",
+            "off",          ";", "set", "-g", "remain-on-exit", "on",  ";", "set", "-g", "default-terminal",
+            terminalType()});
+  if (server.status != 0) return false;
+  started_ = true;
+  // Without a line of its own about the dead pane (older tmux has no such option).
+  tmux({"set", "-g", "remain-on-exit-format", ""});
+  std::vector<std::string> session = {"new-session", "-d", "-s", kSession, "-x",
+                                      "80",          "-y", "25", "-c",     directory.string()};
+  for (const auto& [name, value] : env) session.insert(session.end(), {"-e", name + "=" + value});
+  // Through exec, so that the pane's process is the program itself.
+  session.insert(session.end(), {"--", "/bin/sh", "-c", "exec \"$0\" \"$@\"", command});
+  session.insert(session.end(), args.begin(), args.end());
+  return tmux(session).status == 0;
+}
+
+void TmuxDriver::sendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> arguments = {"send-keys", "-t", kSession};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  tmux(arguments);
+}
+
+void TmuxDriver::typeText(const std::string& text) { tmux({"send-keys", "-t", kSession, "-l", "--", text}); }
+
+std::string TmuxDriver::screen() { return tmux({"capture-pane", "-p", "-t", kSession}).output; }
+
+std::string TmuxDriver::screenWithColors() {
+  return tmux({"capture-pane", "-p", "-e", "-t", kSession}).output;
+}
+
+bool TmuxDriver::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (screen().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+bool TmuxDriver::waitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (exited()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::string TmuxDriver::paneFormat(const std::string& format) {
+  std::string value = tmux({"display-message", "-p", "-t", kSession, format}).output;
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+  return value;
+}
+
+// The pane dies when the program's terminal closes; its status is known a
+// moment later, once tmux has collected the process.
+bool TmuxDriver::exited() { return exitStatus().has_value(); }
+
+std::optional<int> TmuxDriver::exitStatus() {
+  const std::string value = paneFormat("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
+  std::stringstream fields(value);
+  std::string dead;
+  std::string status;
+  std::string signal;
+  std::getline(fields, dead, ':');
+  std::getline(fields, status, ':');
+  std::getline(fields, signal, ':');
+  if (dead != "1") return std::nullopt;
+  if (!status.empty()) return std::stoi(status);
+  if (!signal.empty()) return 128 + std::stoi(signal);
+  // Dead but not collected: now and then the server misses the child's
+  // SIGCHLD (seen with tmux 3.3a under load) and would never learn the status.
+  // Another SIGCHLD makes it collect the process.
+  if (const std::string server = paneFormat("#{pid}"); !server.empty()) {
+    ::kill(static_cast<pid_t>(std::stol(server)), SIGCHLD);
+  }
+  return std::nullopt;
+}
+
+pid_t TmuxDriver::pid() {
+  const std::string value = paneFormat("#{pane_pid}");
+  return value.empty() ? -1 : static_cast<pid_t>(std::stol(value));
+}
+
+double TmuxDriver::cpuSeconds() {
+  std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The fields after the command name, which is in parentheses and may hold blanks.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0.0;
+  std::stringstream fields(stat.substr(close + 2));
+  std::vector<std::string> values;
+  for (std::string field; fields >> field;) values.push_back(field);
+  // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+  if (values.size() < 13) return 0.0;
+  const double ticks = static_cast<double>(std::stoll(values[11]) + std::stoll(values[12]));
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+void TmuxDriver::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", kSession, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+}  // namespace suite::testing

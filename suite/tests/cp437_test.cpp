@@ -1,0 +1,47 @@
+#include "suite/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace suite {
+namespace {
+
+struct GlyphRow {
+  std::uint8_t byte;
+  char32_t codePoint;
+};
+
+TEST(Cp437, BytesShowAsTheirGlyphs) {
+  const GlyphRow rows[] = {
+      {0x00, U' '}, {0x01, U'☺'}, {0x0D, U'♪'}, {0x1A, U'→'},      {0x1B, U'←'}, {0x41, U'A'},
+      {0x7F, U'⌂'}, {0x82, U'é'}, {0xB3, U'│'}, {0xC1, U'┴'},      {0xC2, U'┬'}, {0xC4, U'─'},
+      {0xDB, U'█'}, {0xE1, U'ß'}, {0xE9, U'Θ'}, {0xFF, U'\u00A0'},
+  };
+  for (const GlyphRow& row : rows) EXPECT_EQ(cp437ToUnicode(row.byte), row.codePoint) << int(row.byte);
+}
+
+TEST(Cp437, NoByteIsAControlCharacter) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    EXPECT_TRUE(glyph >= 0x20 && !(glyph >= 0x7F && glyph < 0xA0)) << byte;
+  }
+}
+
+TEST(Cp437, EveryByteReadsBackFromItsGlyph) {
+  for (int byte = 1; byte < 256; ++byte) {
+    EXPECT_EQ(cp437FromUnicode(cp437ToUnicode(static_cast<std::uint8_t>(byte))), byte) << byte;
+  }
+  EXPECT_EQ(cp437FromUnicode(U' '), 0x20);
+}
+
+TEST(Cp437, TypedCharactersFindTheirByte) {
+  EXPECT_EQ(cp437FromUnicode(U'a'), 'a');
+  EXPECT_EQ(cp437FromUnicode(U'ñ'), 0xA4);
+  EXPECT_EQ(cp437FromUnicode(U'°'), 0xF8);
+  EXPECT_EQ(cp437FromUnicode(U'β'), 0xE1);  // the PC's beta is the sharp s
+  EXPECT_EQ(cp437FromUnicode(U'€'), std::nullopt);
+  EXPECT_EQ(cp437FromUnicode(U'ő'), std::nullopt);
+  EXPECT_EQ(cp437FromUnicode(U'\u0085'), std::nullopt);
+}
+
+}  // namespace
+}  // namespace suite
