@@ -123,6 +123,8 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
     }
   }
   startMenu(*statePath);
+  std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << *statePath
+            << '\n';
   return 0;
 }
 
