@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "logbook/model/hour_columns.h"
+#include "logbook/model/currency.h"
+#include "logbook/model/flight_hours.h"
 #include "logbook/model/profile.h"
 #include "suite/platform.h"
 #include "suite/suite_state.h"
@@ -34,30 +35,20 @@ struct FieldResult {
   float fieldValue = 0.0F;
 };
 
-// The hours of the flight being typed into the grid.
-struct FlightHours {
-  std::array<float, kFlightFigures> figures{};
-  float flightTotal = 0.0F;
-};
-
-struct CurrencyFigures {
-  float nightLandings90 = 0;
-  std::array<float, 3> ifrEntryHours{};
-  float approaches6Months = 0;
-  float ifrHours6Months = 0;
-  bool ifrCurrent = false;
-  bool biennialDue = false;
-  bool medicalDue = false;
-  bool licenseExpired = false;
-};
-
 // The eight report criteria; index 0 startDate ... 7 use.
 using PrintSelection = std::array<std::string, 8>;
 
 // The pilot logbook program: its records and screens for one run.
 class Logbook {
+  // Scenario tests drive the modal routines on their own.
+  friend class LogbookProbe;
+
  public:
+  // Takes the colours of the state and makes Alt+Q quit in every key wait.
   Logbook(suite::Platform& platform, suite::SuiteState& state);
+  ~Logbook();
+  Logbook(const Logbook&) = delete;
+  Logbook& operator=(const Logbook&) = delete;
 
   // Runs the program until it ends; ends by throwing suite::ProgramEnd.
   [[noreturn]] void startLogbook();
@@ -66,6 +57,11 @@ class Logbook {
   // Driver.
   [[noreturn]] void leaveLogbook();
   Screen dispatch(Screen screen);
+  Screen firstScreen() const;
+  void chooseFiles();
+  void loadLogbookProfile();
+  void saveLogbookProfile();
+  bool askSaveAgain(const suite::DiskStatus& status);
 
   // Function 1: logbook screen, grid, change top data, logging.
   void computeCurrency();
@@ -74,6 +70,9 @@ class Logbook {
   Screen confirmAbandon();
   Screen changeTopData();
   Screen logFlight();
+  bool flightReadyToLog();
+  std::optional<int> askAircraft();
+  Screen appendFlight(const std::string& dateText, int aircraft, const std::string& remarks);
 
   // Function 2: print selection and report.
   Screen printSelectionScreen();
@@ -86,6 +85,9 @@ class Logbook {
   FieldResult inputField(int fieldRow, int fieldColumn, InputMode fieldMode, int fieldMaxLength = 0);
   // The confirmed date, or nothing when cancelled (dateCancelled is then set).
   std::optional<std::string> enterDate(int dateRow, int dateColumn);
+  // One key of a date entry as a digit value (key code - 48); "-" is passed
+  // over, Esc blanks the field and sets dateCancelled.
+  int readDateKey(int dateRow, int dateColumn);
   // Every key wait of the logbook: Alt+Q quits to the menu program.
   suite::Key readKey();
 

@@ -1,0 +1,49 @@
+#include "logbook/model/currency.h"
+
+#include <cmath>
+
+#include "logbook/model/dates.h"
+
+namespace logbook {
+namespace {
+
+constexpr std::size_t kFirstIfrSlot = 3;
+
+// Day-number units from date back to today (negative for a later date).
+long long daysBack(int todayNumber, const std::string& date) {
+  return static_cast<long long>(todayNumber) - dayNumber(date);
+}
+
+}  // namespace
+
+float ifrApproaches(float packedEntry) { return std::floor(packedEntry / 1000.0F); }
+
+float ifrHours(float packedEntry) { return packedEntry - 1000.0F * ifrApproaches(packedEntry); }
+
+CurrencyFigures currencyFigures(const LogbookProfile& profile, int todayNumber) {
+  CurrencyFigures figures;
+  for (std::size_t slot = 0; slot < kFirstIfrSlot; ++slot) {
+    const std::string& date = profile.currencyDates[slot];
+    if (date.size() >= 2 && daysBack(todayNumber, date) < kNightWindow) {
+      figures.nightLandings90 += profile.currencyValues[slot];
+    }
+  }
+  const auto& fields = profile.pilotProfile;
+  figures.biennialDue = daysBack(todayNumber, fields[kBiennialDate]) > kReviewInterval;
+  figures.medicalDue = daysBack(todayNumber, fields[kMedicalDate]) > kReviewInterval;
+  figures.licenseExpired = daysBack(todayNumber, fields[kExpirationDate]) > 0;
+  for (std::size_t slot = kFirstIfrSlot; slot < profile.currencyDates.size(); ++slot) {
+    const std::string& date = profile.currencyDates[slot];
+    if (date.size() < 2) continue;
+    const float value = profile.currencyValues[slot];
+    figures.ifrEntryHours[slot - kFirstIfrSlot] = ifrHours(value);
+    if (daysBack(todayNumber, date) < kIfrWindow) {
+      figures.approaches6Months += ifrApproaches(value);
+      figures.ifrHours6Months += ifrHours(value);
+    }
+  }
+  figures.ifrCurrent = figures.approaches6Months > 5 && figures.ifrHours6Months > 5;
+  return figures;
+}
+
+}  // namespace logbook
