@@ -137,16 +137,16 @@ TEST_F(HoursGridTest, ATypedFigureShowsItsValueAndCanBeTakenBack) {
 }
 
 TEST_F(HoursGridTest, AFigureAbove5000IsCommittedWithoutEnter) {
-  tp.terminal.type("5000");
+  tp.terminal.type("5000");  // 5000 itself waits for Enter
   look();
-  tp.terminal.type("1");
+  tp.terminal.type("\b1");
   look();
   tp.terminal.key(keys::kEsc).type("y");
   runLogbook();
   EXPECT_EQ(views[0].cursor, 1);
   EXPECT_EQ(views[0].keyBar, kBarTyping);
   EXPECT_EQ(views[1].figures,
-            figures({"50001.0", "0.0", "0.0", "50001.0", "0.0", "50001.0", "0.0", "50001.0", "0.0"}));
+            figures({"5001.0", "0.0", "0.0", "5001.0", "0.0", "5001.0", "0.0", "5001.0", "0.0"}));
   EXPECT_EQ(views[1].cursor, 4);
 }
 

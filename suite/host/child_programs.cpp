@@ -81,6 +81,8 @@ int runChildProgram(const std::string& path, const std::vector<std::string>& arg
 }
 
 std::optional<std::string> readHostFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -69,7 +69,9 @@ CursesTerminal::CursesTerminal() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
+  // No meta(): ncurses keeps all eight bits on an 8-bit line already, and the
+  // meta mode it would switch on makes some terminals send Alt+letter as a
+  // UTF-8 letter with an accent instead of Esc and the letter.
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);
@@ -83,7 +85,6 @@ CursesTerminal::CursesTerminal() {
   waitMask_ = originalMask_;
   sigdelset(&waitMask_, SIGWINCH);
   small_ = tooSmall();
-  shown_.fill(Cell{' ', 0x07});
   erase();
   if (small_) showNotice();
   refresh();

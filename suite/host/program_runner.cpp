@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "suite/exits.h"
+#include "suite/host/child_programs.h"
 #include "suite/host/curses_terminal.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
@@ -56,25 +55,11 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
   }
 }
 
-std::optional<std::string> readHostFile(const std::string& path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-void execute(const std::string& menu, const std::string& statePath, bool searchPath) {
+void executeMenuSetting(const std::string& menu, const std::string& statePath) {
   std::string first = menu;
   std::string second = statePath;
   char* arguments[] = {first.data(), second.data(), nullptr};
-  if (searchPath) {
-    ::execvp(arguments[0], arguments);
-  } else {
-    ::execv(arguments[0], arguments);
-  }
+  ::execvp(arguments[0], arguments);
 }
 
 // Replaces this program with the menu program, handing it the state file: the
@@ -83,12 +68,10 @@ void execute(const std::string& menu, const std::string& statePath, bool searchP
 void startMenu(const std::string& statePath) {
   std::cout.flush();
   std::cerr.flush();
-  if (const char* menu = std::getenv("AV_MENU"); menu != nullptr && *menu != 0)
-    execute(menu, statePath, true);
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) execute((self.parent_path() / "avrt").string(), statePath, false);
-  execute("avrt", statePath, true);
+  if (const char* menu = std::getenv("AV_MENU"); menu != nullptr && *menu != 0) {
+    executeMenuSetting(menu, statePath);
+  }
+  if (const std::optional<std::string> avrt = findSuiteProgram("avrt")) replaceProcessWith(*avrt, {statePath});
 }
 
 }  // namespace
@@ -123,6 +106,8 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
     }
   }
   startMenu(*statePath);
+  std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << *statePath
+            << '\n';
   return 0;
 }
 

@@ -70,7 +70,11 @@ bool TmuxDriver::available() { return tmuxPath().has_value(); }
 TmuxDriver::TmuxDriver() : socket_(uniqueSocketName()) {}
 
 TmuxDriver::~TmuxDriver() {
-  if (started_) tmux({"kill-server"});
+  if (!started_) return;
+  // The server leaves its socket behind when killed.
+  const std::string socketPath = tmux({"display-message", "-p", "#{socket_path}"}).output;
+  tmux({"kill-server"});
+  if (socketPath.size() > 1) ::unlink(socketPath.substr(0, socketPath.find('\n')).c_str());
 }
 
 TmuxDriver::Result TmuxDriver::tmux(std::vector<std::string> arguments) {

@@ -51,6 +51,7 @@ class TmuxDriver {
   // Keys by their tmux names: "Up", "Down", "Left", "Right", "Home", "End",
   // "PgUp", "PgDn", "IC" (Ins), "DC" (Del), "F1" to "F10", "Escape", "Enter",
   // "BSpace", "Tab", "M-q" (Alt+Q), "C-c" (Ctrl+C), or single characters.
+  // Flags of send-keys pass through: {"-H", "f1"} sends the raw byte F1 (hex).
   void sendKeys(const std::vector<std::string>& keys);
   // Types text literally, each character as its key (UTF-8 for non-ASCII).
   void typeText(const std::string& text);

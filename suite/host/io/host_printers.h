@@ -12,14 +12,16 @@
 namespace suite::host {
 
 // One printer destination on the host, named as the setting AV_LPTn names it:
-// a file path (output appended), a character device (a USB or parallel
-// printer; its status from the device where the driver tells it), or
-// "|command" (each report piped to the command through /bin/sh -c, with its
-// output thrown away so that it cannot disturb the screen). The destination
-// opens at the report's first byte and stays open until endReport() or the
-// port's end. Status bytes are the BIOS's: time-out when the destination
-// cannot be opened, out of paper when a write finds no space, I/O error for any
-// other failed write; a failure lasts until the report ends.
+// a file path (output appended; relative to the current directory), a
+// character device (a USB or parallel printer; its status from the device
+// where the driver tells it), or "|command" (each report piped to the command
+// through /bin/sh -c in the current directory, with its output thrown away so
+// that it cannot disturb the screen). The destination opens at the report's
+// first byte and stays open until endReport() or the port's end. Status bytes
+// are the BIOS's: time-out when the destination cannot be opened or stays busy
+// for 20 seconds, out of paper when a write finds no space, I/O error for any
+// other failed write (a command that has ended among them); a failure lasts
+// until the report ends.
 class HostPrinterPort : public PrinterPort {
  public:
   HostPrinterPort(std::string destination, std::filesystem::path currentDirectory);

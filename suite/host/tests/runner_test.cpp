@@ -93,6 +93,8 @@ TEST_F(RunnerTest, WithoutAMenuTheStateIsHandedBackAndTheProgramEnds) {
   tmux.sendKeys({"M-m"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
+  EXPECT_TRUE(tmux.waitFor("the menu program avrt cannot be started; the suite state is in state.txt"))
+      << tmux.screen();
   EXPECT_NE(contents(dir.path() / "state.txt").find("option.20=99\r\n"), std::string::npos);
 }
 

@@ -52,6 +52,9 @@ TEST_F(TerminalTest, KeysDecodeToTheirPcCodes) {
       {"C-c", "Ctrl+C = 3"},     {"a", "'a' = 97"},
   };
   for (const auto& [tmuxKey, shown] : keys) expectKey(tmuxKey, shown);
+  // Alt+Q from a terminal that sends Alt as the eighth bit.
+  tmux.sendKeys({"-H", "f1"});
+  EXPECT_TRUE(tmux.waitFor("#" + std::to_string(++keysRead) + " Alt+Q = 0,16")) << tmux.screen();
   tmux.sendKeys({"F10"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);

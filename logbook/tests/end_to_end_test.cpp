@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "logbook/model/profile.h"
+#include "suite/testing/test_platform.h"
+#include "suite/testing/tmux_driver.h"
+
+namespace logbook {
+namespace {
+
+namespace fs = std::filesystem;
+using suite::testing::TmuxDriver;
+
+const std::string kMenu = SUITE_BIN_DIR "/avrt";
+const std::string kState =
+    "# suite state\n"
+    "option.13=0\n"
+    "option.20=0\n"
+    "dataDrive=\n"
+    "textColor=7\n"
+    "highlightForeColor=4\n"
+    "highlightBackColor=7\n"
+    "backgroundColor=1\n"
+    "aircraft.1=N4321K CESSNA 172\n"
+    "aircraft.2=N55PA PIPER SENECA\n"
+    "suiteDate=12-25-89\n";
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(kMenu) || !fs::exists(SUITE_BIN_DIR "/avpl"))
+      GTEST_SKIP() << "avrt and avpl are not built";
+    files.writeFile("state.txt", kState);
+    files.writeFile("avwrnd.dat", "");
+  }
+  // Sends keys and waits for what they bring up.
+  ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& shown) {
+    tmux.sendKeys(keys);
+    if (tmux.waitFor(shown)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
+  }
+
+  suite::testing::TestPlatform files;  // its directory is the logbook's
+  TmuxDriver tmux;
+};
+
+TEST_F(EndToEndTest, TheMenuStartsTheLogbookAFlightIsLoggedAndEscReturns) {
+  LogbookProfile profile;
+  profile.pilotProfile[kPilotName] = "ALEX MORGAN";
+  profile.hourTotals.fill(10.0F);
+  files.writeFile("pl.dat", profileBytes(profile));
+  ASSERT_TRUE(tmux.start(kMenu, {"state.txt"}, files.dir()));
+  ASSERT_TRUE(tmux.waitFor("S U I T E   M E N U")) << tmux.screen();
+  const std::string bar = "\xe2\x94\x82";  // the column separator as the terminal shows it
+  ASSERT_TRUE(shows({"1"}, "Pilot name........: ALEX MORGAN"));
+  tmux.sendKeys({"Right"});
+  tmux.typeText("1.2");
+  ASSERT_TRUE(shows({"Enter"}, "Log hours"));
+  tmux.typeText("1.2");
+  tmux.sendKeys({"Enter"});
+  tmux.typeText(".7");
+  ASSERT_TRUE(shows({"Enter"}, "0.7     0.5" + bar));
+  tmux.typeText("1.2");
+  ASSERT_TRUE(
+      shows({"Enter", "Enter", "Enter", "Enter", "l"}, "Enter index number of aircraft of this flight:"));
+  ASSERT_TRUE(shows({}, " 2 N55PA PIPER SENECA"));
+  tmux.typeText("2");
+  ASSERT_TRUE(shows({"Enter"}, "Enter date of flight:"));
+  tmux.typeText("101089");
+  ASSERT_TRUE(shows({}, "Is your entry correct (Y/N)?"));
+  ASSERT_TRUE(shows({"y"}, "From-To/Remarks (40 Char):"));
+  tmux.typeText("@KDEN-KCOS, training");
+  ASSERT_TRUE(shows({"Enter"}, "11.2    10.0" + bar + "   11.2    10.0" + bar + "   10.7    10.5" + bar));
+  ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
+
+  EXPECT_EQ(files.readFile("pllog.dat"),
+            "\x99\xCA"
+            "4\xFA\xFA\xFA\x0C\xFA\xFA\xFA\x0C\xFA\x07\xFA\x0C,@KDEN-KCOS  training,");
+  profile.hourTotals = {10, 11.2F, 10, 11.2F, 10, 10.7F, 10.5F, 11.2F, 10, 11.2F};
+  EXPECT_EQ(files.readFile("pl.dat"), profileBytes(profile));
+  EXPECT_EQ(files.readFile("pl.dat").substr(0, 40), " 10 , 11.2 , 10 , 11.2 , 10 , 10.7 , 10.");
+  EXPECT_NE(files.readFile("state.txt").find("option.20=1\n"), std::string::npos);
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace logbook
