@@ -74,6 +74,8 @@ std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
     elapsedMs_ += step.amount;
     left -= step.amount;
     script_.pop_front();
+    // A wait that uses up the whole time-out ends it; the next key is later.
+    if (timeoutMs >= 0 && left == 0) return std::nullopt;
   }
 }
 

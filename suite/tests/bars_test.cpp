@@ -50,6 +50,9 @@ TEST(Bars, WaitKeyAppliesTheProgramKeyAndPauseEndsOnAKey) {
   EXPECT_EQ(waitKey(tp.platform), Key::character('n'));
   pause(tp.platform, 3);  // no key: the whole pause passes
   EXPECT_EQ(tp.terminal.elapsedMs(), 4000);
+  tp.terminal.wait(3000).key(Key::character('k'));
+  pause(tp.platform, 3);  // a wait as long as the pause leaves the next key for later
+  EXPECT_EQ(waitKey(tp.platform), Key::character('k'));
 }
 
 TEST(Bars, KeyWaitAfterTheScriptFailsLoudly) {
