@@ -55,7 +55,7 @@ TEST_F(ChangeTopData, TextsAndDatesAreStoredInTheirItems) {
   EXPECT_EQ(saved.pilotProfile[1], "1 RUNWAY RD");
 }
 
-TEST_F(ChangeTopData, NightLandingsAboveTwentyAreDroppedAndZeroIsStored) {
+TEST_F(ChangeTopData, NightLandingsAboveTwentyAreDroppedAndZeroOrLessIsStored) {
   tp.terminal.type("C11\r122089Y").then([&] {
     EXPECT_EQ(tp.row(20), std::string(9, ' ') + "Night landing date - 12-20-89" + std::string(42, ' '));
     EXPECT_EQ(tp.text(22, 10, 25), "Number of night landings:");
@@ -65,12 +65,14 @@ TEST_F(ChangeTopData, NightLandingsAboveTwentyAreDroppedAndZeroIsStored) {
     EXPECT_EQ(tp.text(7, 59, 14), "12-21-89   0.0");
     EXPECT_EQ(tp.text(5, 59, 14), "11-01-89   2.0");
   });
+  // Only the upper limit applies: a negative count is kept as typed.
+  tp.terminal.type("C11\r122289Y-2\r");
   tp.terminal.key(kEsc);
   run(1);
   const LogbookProfile saved = savedProfile();
-  EXPECT_EQ(saved.currencyDates, (std::array<std::string, 6>{"11-01-89", "12-01-89", "12-21-89", "09-01-89",
+  EXPECT_EQ(saved.currencyDates, (std::array<std::string, 6>{"12-01-89", "12-21-89", "12-22-89", "09-01-89",
                                                              "10-01-89", "11-01-89"}));
-  EXPECT_EQ(saved.currencyValues, (std::array<float, 6>{2, 3, 0, 2001.5F, 3002, 1001}));
+  EXPECT_EQ(saved.currencyValues, (std::array<float, 6>{3, 0, -2, 2001.5F, 3002, 1001}));
 }
 
 TEST_F(ChangeTopData, IfrEntryPacksApproachesAndHours) {

@@ -51,6 +51,21 @@ TEST_F(ReportStop, ContinueGoesOnWithNothingMarkingThePause) {
   EXPECT_EQ(tp.terminal.beeps(), 1);
 }
 
+TEST_F(ReportStop, KeysAreLookedAtOnlyAfterASelectedFlight) {
+  // VFR selects ONE and THREE; an Esc typed after ONE waits past TWO.
+  PrintSelection vfr = testing::defaultSelection();
+  vfr[kConditions] = "VFR";
+  testing::Printout printout(state.aircraftList);
+  const std::string selectedLines = printout.flights({kFlights[0], kFlights[2]});
+  tp.terminal.keys({kDown, kDown, kDown, kDown, kDown}).type("CVPA").idlePolls(1).key(kEsc).then([&] {
+    EXPECT_EQ(tp.text(8, 10, 49), "You have stopped the printing of the log entries.");
+    EXPECT_EQ(paper(), kProbeLine + testing::sampleHeader(vfr) + selectedLines);
+  });
+  tp.terminal.type("C");
+  run(2);
+  EXPECT_EQ(paper(), kProbeLine + testing::sampleHeader(vfr) + selectedLines + printout.end());
+}
+
 TEST_F(ReportStop, StartOverPrintsAWholeNewReport) {
   tp.terminal.type("PA").key(kEsc).type("S").then(
       [&] { EXPECT_EQ(tp.text(11, 22, 32), "All selected entries with totals"); });
