@@ -57,6 +57,10 @@ void Console::blankAt(int row, int column, int count) {
   writeAt(row, column, std::string(static_cast<std::size_t>(std::max(count, 0)), ' '));
 }
 
+void Console::blankRows(int firstRow, int lastRow, int column, int count) {
+  for (int row = firstRow; row <= lastRow; ++row) blankAt(row, column, count);
+}
+
 void Console::putCell(int row, int column, Cell cell) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) return;
   cells_[index(row, column)] = cell;

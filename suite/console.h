@@ -46,6 +46,8 @@ class Console {
   }
   // Writes count blanks at the position in the current colours.
   void blankAt(int row, int column, int count);
+  // Blanks count cells from column on each row from firstRow to lastRow.
+  void blankRows(int firstRow, int lastRow, int column, int count);
   // Writes one cell with its own attribute without moving the cursor.
   void putCell(int row, int column, Cell cell);
 

@@ -41,7 +41,7 @@ Screen Logbook::changeTopData() {
   suite::Console& console = platform_.console;
   for (;;) {
     suite::useNormalColors(platform_);
-    for (int row = 17; row <= 22; ++row) console.blankAt(row, 1, suite::Console::kColumns);
+    console.blankRows(17, 22, 1, suite::Console::kColumns);
     console.blankAt(25, 1, suite::Console::kColumns);
     console.writeAt(kPromptRow, kPromptColumn, "Change data in which field (1-12):");
     const FieldResult answer = inputField(kPromptRow, 45, InputMode::wholeNumberInput);

@@ -17,10 +17,6 @@ constexpr int kAircraftRow = 15;
 constexpr int kPromptColumn = 10;
 constexpr int kMaxRemarks = 40;
 
-void blankRows(suite::Platform& platform, int first, int last) {
-  for (int row = first; row <= last; ++row) platform.console.blankAt(row, 1, kBlankWidth);
-}
-
 }  // namespace
 
 // The log step needs a flight total, and every figure must fit the packed
@@ -46,13 +42,13 @@ bool Logbook::flightReadyToLog() {
 // flight to the log and adds it to the totals. Esc at the aircraft or the
 // remarks keeps the flight in the grid; Esc at the date drops it.
 Screen Logbook::logFlight() {
-  blankRows(platform_, 4, 14);
+  platform_.console.blankRows(4, 14, 1, kBlankWidth);
   showAircraftList(platform_, state_.aircraftList, 4);
   const std::optional<int> aircraft = askAircraft();
   if (!aircraft) return Screen::logbookRecompute;
 
   suite::Console& console = platform_.console;
-  blankRows(platform_, 4, 15);
+  platform_.console.blankRows(4, 15, 1, kBlankWidth);
   console.writeAt(6, 12, "Enter date of flight:");
   const std::optional<std::string> date = enterDate(8, 25);
   if (!date) {

@@ -78,7 +78,7 @@ void Logbook::moveSelectionCursor(int step) {
 
 void Logbook::finishCriterionChange() {
   suite::useNormalColors(platform_);
-  for (int row = 19; row <= 23; ++row) platform_.console.blankAt(row, 20, 50);
+  platform_.console.blankRows(19, 23, 20, 50);
   suite::showBar(platform_, 25, selectionKeyBar());
   moveSelectionCursor(1);
 }

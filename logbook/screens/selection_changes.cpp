@@ -52,7 +52,7 @@ Logbook::CriterionChange Logbook::changeSelectionDate() {
 
 Logbook::CriterionChange Logbook::changeSelectionAircraft() {
   suite::Console& console = platform_.console;
-  for (int row = 10; row <= 17; ++row) console.blankAt(row, 1, 79);
+  console.blankRows(10, 17, 1, 79);
   console.writeAt(8, 1, " 0 ALL");
   showAircraftList(platform_, state_.aircraftList, 9);
   for (;;) {
