@@ -1,38 +1,46 @@
 #include "logbook/logbook.h"
 
 #include "logbook/model/dates.h"
-#include "logbook/screens/notice.h"
+#include "logbook/screens/change_top_data.h"
+#include "logbook/screens/hours_grid.h"
+#include "logbook/screens/log_flight.h"
+#include "logbook/screens/logbook_report.h"
+#include "logbook/screens/logbook_screen.h"
+#include "logbook/screens/print_selection.h"
+#include "logbook/screens/reset_hours.h"
 #include "suite/bars.h"
+#include "suite/dialogs.h"
+#include "suite/menu_return.h"
 
 namespace logbook {
 namespace {
 
-constexpr int kStorageOption = 13;
-constexpr int kLogbookFunction = 20;
 constexpr std::string_view kFixedDataPath = "d:\\avpro\\";
 
 }  // namespace
 
-Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : platform_(platform), state_(state) {
-  platform_.colors = state_.colors;
-  platform_.programKey = [this](suite::Key key) {
-    if (key == suite::keys::kAltQ) suite::quitToMenu(platform_, state_);
+Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_(platform, state) {
+  platform.colors = state.colors;
+  platform.programKey = [&platform, &state](suite::Key key) {
+    if (key == suite::keys::kAltQ) suite::quitToMenu(platform, state);
   };
-  suite::useNormalColors(platform_);
-  platform_.console.showCursor(false);
+  suite::useNormalColors(platform);
+  platform.console.showCursor(false);
 }
 
-Logbook::~Logbook() { platform_.programKey = nullptr; }
+Logbook::~Logbook() { context_.platform.programKey = nullptr; }
 
 void Logbook::startLogbook() {
-  suite::checkSuiteState(platform_, state_.suiteDate);
-  if (state_.option(kStorageOption) > 1.0F) {
-    platform_.console.clear();
-    suite::returnToMenu(platform_, state_);
+  suite::Platform& platform = context_.platform;
+  const suite::SuiteState& state = context_.state;
+  suite::checkSuiteState(platform, state.suiteDate);
+  if (state.storageOption() > 1.0F) {
+    platform.console.clear();
+    suite::returnToMenu(platform, state);
   }
-  printSelection_ = {"01-01-01", state_.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
-  selectionCursor_ = 1;
-  todayNumber_ = dayNumber(state_.suiteDate);
+  context_.printSelection = {"01-01-01", state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
+  context_.selectionCursor = 1;
+  context_.todayNumber = dayNumber(state.suiteDate);
   chooseFiles();
   loadLogbookProfile();
   Screen screen = firstScreen();
@@ -40,13 +48,13 @@ void Logbook::startLogbook() {
 }
 
 void Logbook::chooseFiles() {
-  const std::string path = state_.option(kStorageOption) > 0.0F ? std::string(kFixedDataPath) : "";
-  profileFile_ = path + "pl.dat";
-  flightLogFile_ = path + "pllog.dat";
+  const std::string path = context_.state.storageOption() > 0.0F ? std::string(kFixedDataPath) : "";
+  context_.profileFile = path + "pl.dat";
+  context_.flightLogFile = path + "pllog.dat";
 }
 
 Screen Logbook::firstScreen() const {
-  const float function = state_.option(kLogbookFunction);
+  const float function = context_.state.logbookFunction();
   if (function == 1.0F) return Screen::logbookRecompute;
   if (function == 2.0F) return Screen::printSelection;
   if (function == 3.0F) return Screen::reset;
@@ -55,68 +63,61 @@ Screen Logbook::firstScreen() const {
 
 Screen Logbook::dispatch(Screen screen) {
   switch (screen) {
-    case Screen::logbookRecompute: computeCurrency(); return showLogbookScreen();
-    case Screen::logbook: return showLogbookScreen();
-    case Screen::changeTopData: return changeTopData();
-    case Screen::logFlight: return logFlight();
-    case Screen::confirmAbandon: return confirmAbandon();
-    case Screen::printSelection: return printSelectionScreen();
-    case Screen::report: return printLogbookReport();
-    case Screen::reset: return resetLogbookHours();
+    case Screen::logbookRecompute: computeCurrency(context_); return showLogbookScreen(context_);
+    case Screen::logbook: return showLogbookScreen(context_);
+    case Screen::changeTopData: return changeTopData(context_);
+    case Screen::logFlight: return logFlight(context_);
+    case Screen::confirmAbandon: return confirmAbandon(context_);
+    case Screen::printSelection: return printSelectionScreen(context_);
+    case Screen::report: return printLogbookReport(context_);
+    case Screen::reset: return resetLogbookHours(context_);
     case Screen::leave: break;
   }
   leaveLogbook();
 }
 
 void Logbook::leaveLogbook() {
-  if (profileChanged_) {
-    platform_.console.clear();
+  if (context_.profileChanged) {
+    context_.platform.console.clear();
     saveLogbookProfile();
   }
-  suite::returnToMenu(platform_, state_);
+  suite::returnToMenu(context_.platform, context_.state);
 }
-
-suite::Key Logbook::readKey() { return suite::waitKey(platform_); }
 
 // A missing file is a first start; a damaged one is left alone and the
 // program goes back to the menu without writing anything.
 void Logbook::loadLogbookProfile() {
-  ProfileLoad load = loadProfile(platform_.disk, profileFile_);
+  suite::Platform& platform = context_.platform;
+  ProfileLoad load = loadProfile(platform.disk, context_.profileFile);
   if (load.outcome != ProfileLoad::Outcome::unusable) {
-    logbook_ = std::move(load.profile);
+    context_.logbook = std::move(load.profile);
     return;
   }
-  showNotice(platform_, {"The logbook file " + profileFile_ + " cannot be used:", load.problem + ".", "",
-                         "The file has been left as it is.", "Press any key to return to the menu."});
-  readKey();
-  platform_.console.clear();
-  suite::returnToMenu(platform_, state_);
+  suite::showNotice(platform,
+                    {"The logbook file " + context_.profileFile + " cannot be used:", load.problem + ".", "",
+                     "The file has been left as it is.", "Press any key to return to the menu."});
+  suite::waitKey(platform);
+  platform.console.clear();
+  suite::returnToMenu(platform, context_.state);
 }
 
 void Logbook::saveLogbookProfile() {
   for (;;) {
-    const suite::DiskStatus status = saveProfile(platform_.disk, profileFile_, logbook_);
+    const suite::DiskStatus status =
+        saveProfile(context_.platform.disk, context_.profileFile, context_.logbook);
     if (status.ok() || !askSaveAgain(status)) return;
   }
 }
 
 // After a failed save: true to try again, false to leave without saving.
 bool Logbook::askSaveAgain(const suite::DiskStatus& status) {
-  showNotice(platform_, {"The logbook file " + profileFile_ + " could not be saved:", status.reason + ".", "",
-                         "T  Try again", "L  Leave without saving the totals and profile changes"});
-  suite::Console& console = platform_.console;
-  for (;;) {
-    const suite::Key key = readKey();
-    if (key.isLetter('T')) {
-      console.clear();
-      return true;
-    }
-    if (key.isLetter('L')) {
-      console.clear();
-      return false;
-    }
-    suite::beep(platform_);
-  }
+  suite::Platform& platform = context_.platform;
+  suite::showNotice(
+      platform, {"The logbook file " + context_.profileFile + " could not be saved:", status.reason + ".", "",
+                 "T  Try again", "L  Leave without saving the totals and profile changes"});
+  const char answer = suite::chooseLetter(platform, "TL");
+  platform.console.clear();
+  return answer == 'T';
 }
 
 }  // namespace logbook

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "suite/clock.h"
+#include "suite/colors.h"
 #include "suite/console.h"
 #include "suite/disk.h"
 #include "suite/file_finder.h"
@@ -11,16 +12,6 @@
 #include "suite/terminal.h"
 
 namespace suite {
-
-// The six colour roles of the suite, in their order.
-struct ColorRoles {
-  int textColor = 7;
-  int valueColor = 14;
-  int highlightForeColor = 4;
-  int highlightBackColor = 7;
-  int backgroundColor = 1;
-  int borderColor = 4;
-};
 
 // Everything a screen reaches of the machine. Screens get it by reference;
 // there are no globals. The owner (main, or a test) keeps the parts alive.

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "suite/bars.h"
-#include "suite/exits.h"
 #include "suite/number_text.h"
 
 namespace suite {
@@ -149,29 +147,6 @@ std::string StateFile::bytes() const {
   std::string out;
   for (const Line& line : lines_) out += line.text + line.end;
   return out;
-}
-
-void checkSuiteState(Platform& platform, std::string_view suiteDate) {
-  if (suiteDate.size() >= 2) return;
-  platform.console.clear();
-  platform.terminal.render(platform.console);
-  throw ProgramEnd{ProgramEnd::Next::exitToSystem};
-}
-
-void returnToMenu(Platform& platform, const SuiteState& state) {
-  const std::string probe = state.dataDrive + "avwrnd.dat" + '\0';
-  while (platform.finder.findFirst(probe) != find_status::kFound) {
-    platform.console.clear();
-    platform.console.writeAt(12, 20, "Insert Aviscribe disk #2 in the data drive.");
-    platform.console.writeAt(13, 20, "Press any key when ready.");
-    waitAnyKey(platform);
-  }
-  throw ProgramEnd{ProgramEnd::Next::startMenu};
-}
-
-void quitToMenu(Platform& platform, SuiteState& state) {
-  state.setOption(20, 99.0F);
-  returnToMenu(platform, state);
 }
 
 }  // namespace suite

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/platform.h"
+#include "suite/colors.h"
 
 namespace suite {
 
@@ -19,10 +19,21 @@ struct SuiteState {
   std::string ownerText;
   std::string suiteDate;
 
+  // The option elements the programs read and write.
+  static constexpr int kStorageOptionIndex = 13;
+  static constexpr int kLogbookFunctionIndex = 20;
+  // The logbook function handed back after Alt+Q.
+  static constexpr float kQuitLogbookFunction = 99.0F;
+
+  // An option's value; 0 for an index the list does not hold.
   float option(int index) const;
   void setOption(int index, float value);
-  int storageOption() const { return static_cast<int>(option(13)); }
-  int logbookFunction() const { return static_cast<int>(option(20)); }
+  // Where the logbook keeps its files: 0 or less the current directory, 1 the
+  // fixed data path, 2 or more none (the logbook returns at once).
+  float storageOption() const { return option(kStorageOptionIndex); }
+  // The logbook function the menu program asks for (1, 2 or 3).
+  float logbookFunction() const { return option(kLogbookFunctionIndex); }
+  void setLogbookFunction(float function) { setOption(kLogbookFunctionIndex, function); }
 };
 
 // The state file: one "name=value" line a field. Every line the programs do not
@@ -50,16 +61,5 @@ class StateFile {
 
 // The text a whole-number option is written as ("99").
 std::string optionText(float value);
-
-// Ends the program at once, screen cleared, when suiteDate holds no state
-// (fewer than 2 characters). Throws ProgramEnd (exit to the system).
-void checkSuiteState(Platform& platform, std::string_view suiteDate);
-
-// Makes sure the data disk is in the data drive (the probe file "avwrnd.dat"
-// there), prompting until it is, then ends the program so main starts the
-// menu program with the state. Throws ProgramEnd; never returns.
-[[noreturn]] void returnToMenu(Platform& platform, const SuiteState& state);
-// Alt+Q: logbookFunction 99, then returnToMenu. Nothing is saved.
-[[noreturn]] void quitToMenu(Platform& platform, SuiteState& state);
 
 }  // namespace suite

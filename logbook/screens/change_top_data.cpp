@@ -1,9 +1,12 @@
+#include "logbook/screens/change_top_data.h"
+
 #include <array>
 #include <string_view>
 
-#include "logbook/logbook.h"
 #include "logbook/model/currency_entries.h"
+#include "logbook/screens/date_entry.h"
 #include "suite/bars.h"
+#include "suite/field_input.h"
 
 namespace logbook {
 namespace {
@@ -35,80 +38,83 @@ constexpr std::array<TopDataItem, kTopDataItems> kTopDataItemList = {{
     {TopDataItem::Entry::ifrOperation, "IFR operation date - enter in form MM-DD-YY", 45},
 }};
 
-}  // namespace
-
-Screen Logbook::changeTopData() {
-  suite::Console& console = platform_.console;
-  for (;;) {
-    suite::useNormalColors(platform_);
-    console.blankRows(17, 22, 1, suite::Console::kColumns);
-    console.blankAt(25, 1, suite::Console::kColumns);
-    console.writeAt(kPromptRow, kPromptColumn, "Change data in which field (1-12):");
-    const FieldResult answer = inputField(kPromptRow, 45, InputMode::wholeNumberInput);
-    if (answer.fieldCancelled) return Screen::logbookRecompute;
-    if (answer.fieldValue == 0.0F) return Screen::logbook;
-    if (answer.fieldValue >= 1.0F && answer.fieldValue <= kTopDataItems) {
-      return changeTopDataItem(static_cast<int>(answer.fieldValue));
-    }
-    suite::beep(platform_);
-  }
+suite::FieldResult askField(LogbookContext& context, int row, int column, suite::InputMode mode) {
+  return suite::inputField(context.platform, row, column, mode);
 }
 
-Screen Logbook::changeTopDataItem(int item) {
-  suite::Console& console = platform_.console;
-  const TopDataItem& entry = kTopDataItemList[static_cast<std::size_t>(item - 1)];
-  console.blankAt(kPromptRow, kPromptColumn, 60);
-  console.writeAt(kPromptRow, kPromptColumn, entry.prompt);
-
-  if (entry.entry == TopDataItem::Entry::text) {
-    const FieldResult typed = inputField(kPromptRow, entry.column, InputMode::listTextInput);
-    if (typed.fieldCancelled) return Screen::logbookRecompute;
-    logbook_.pilotProfile[static_cast<std::size_t>(item - 1)] = typed.fieldText;
-    profileChanged_ = true;
-    return Screen::logbookRecompute;
-  }
-
-  const std::optional<std::string> date = enterDate(kDateRow, entry.column);
-  if (!date) {
-    dateCancelled_ = false;
-    return Screen::logbookRecompute;
-  }
-  if (entry.entry == TopDataItem::Entry::date) {
-    logbook_.pilotProfile[static_cast<std::size_t>(item - 1)] = *date;
-    profileChanged_ = true;
-    return Screen::logbookRecompute;
-  }
-  // The prompt line keeps its first words and shows the date after them.
-  console.writeAt(kPromptRow, 31, *date + std::string(16, ' '));
-  console.blankAt(kDateRow, 20, 50);
-  return entry.entry == TopDataItem::Entry::nightLandings ? addNightLandingEntry(*date) : addIfrEntry(*date);
-}
-
-Screen Logbook::addNightLandingEntry(const std::string& date) {
-  platform_.console.writeAt(22, kPromptColumn, "Number of night landings:");
-  const FieldResult count = inputField(22, 36, InputMode::wholeNumberInput);
+Screen addNightLandingEntry(LogbookContext& context, const std::string& date) {
+  context.platform.console.writeAt(22, kPromptColumn, "Number of night landings:");
+  const suite::FieldResult count = askField(context, 22, 36, suite::InputMode::wholeNumberInput);
   if (!count.fieldCancelled && count.fieldValue <= kMaxNightLandings) {
-    addCurrencyEntry(logbook_, CurrencyList::nightLandings, date, count.fieldValue);
-    profileChanged_ = true;
+    addCurrencyEntry(context.logbook, CurrencyList::nightLandings, date, count.fieldValue);
+    context.profileChanged = true;
   }
   return Screen::logbookRecompute;
 }
 
-Screen Logbook::addIfrEntry(const std::string& date) {
-  platform_.console.writeAt(22, kPromptColumn, "Number of IFR approaches:");
-  const FieldResult approaches = inputField(22, 36, InputMode::wholeNumberInput);
+Screen addIfrEntry(LogbookContext& context, const std::string& date) {
+  context.platform.console.writeAt(22, kPromptColumn, "Number of IFR approaches:");
+  const suite::FieldResult approaches = askField(context, 22, 36, suite::InputMode::wholeNumberInput);
   if (approaches.fieldCancelled || approaches.fieldValue > kMaxApproaches) return Screen::logbookRecompute;
-  platform_.console.writeAt(23, kPromptColumn, "Number of IFR hours:");
-  const FieldResult hours = inputField(23, 31, InputMode::decimalInput);
+  context.platform.console.writeAt(23, kPromptColumn, "Number of IFR hours:");
+  const suite::FieldResult hours = askField(context, 23, 31, suite::InputMode::decimalInput);
   // Negative hours are dropped too: packed with the approaches they would
   // read back as a different count and hundreds of hours.
   if (hours.fieldCancelled || hours.fieldValue > kMaxIfrHours || hours.fieldValue < 0.0F) {
     return Screen::logbookRecompute;
   }
-  addCurrencyEntry(logbook_, CurrencyList::ifrOperations, date,
+  addCurrencyEntry(context.logbook, CurrencyList::ifrOperations, date,
                    packIfrEntry(approaches.fieldValue, hours.fieldValue));
-  profileChanged_ = true;
+  context.profileChanged = true;
   return Screen::logbookRecompute;
+}
+
+Screen changeTopDataItem(LogbookContext& context, int item) {
+  suite::Console& console = context.platform.console;
+  const TopDataItem& entry = kTopDataItemList[static_cast<std::size_t>(item - 1)];
+  console.blankAt(kPromptRow, kPromptColumn, 60);
+  console.writeAt(kPromptRow, kPromptColumn, entry.prompt);
+
+  if (entry.entry == TopDataItem::Entry::text) {
+    const suite::FieldResult typed =
+        askField(context, kPromptRow, entry.column, suite::InputMode::listTextInput);
+    if (typed.fieldCancelled) return Screen::logbookRecompute;
+    context.logbook.pilotProfile[static_cast<std::size_t>(item - 1)] = typed.fieldText;
+    context.profileChanged = true;
+    return Screen::logbookRecompute;
+  }
+
+  const std::optional<std::string> date = enterDate(context.platform, kDateRow, entry.column);
+  if (!date) return Screen::logbookRecompute;
+  if (entry.entry == TopDataItem::Entry::date) {
+    context.logbook.pilotProfile[static_cast<std::size_t>(item - 1)] = *date;
+    context.profileChanged = true;
+    return Screen::logbookRecompute;
+  }
+  // The prompt line keeps its first words and shows the date after them.
+  console.writeAt(kPromptRow, 31, *date + std::string(16, ' '));
+  console.blankAt(kDateRow, 20, 50);
+  return entry.entry == TopDataItem::Entry::nightLandings ? addNightLandingEntry(context, *date)
+                                                          : addIfrEntry(context, *date);
+}
+
+}  // namespace
+
+Screen changeTopData(LogbookContext& context) {
+  suite::Platform& platform = context.platform;
+  for (;;) {
+    suite::useNormalColors(platform);
+    platform.console.blankRows(17, 22, 1, suite::Console::kColumns);
+    platform.console.blankAt(25, 1, suite::Console::kColumns);
+    platform.console.writeAt(kPromptRow, kPromptColumn, "Change data in which field (1-12):");
+    const suite::FieldResult answer = askField(context, kPromptRow, 45, suite::InputMode::wholeNumberInput);
+    if (answer.fieldCancelled) return Screen::logbookRecompute;
+    if (answer.fieldValue == 0.0F) return Screen::logbook;
+    if (answer.fieldValue >= 1.0F && answer.fieldValue <= kTopDataItems) {
+      return changeTopDataItem(context, static_cast<int>(answer.fieldValue));
+    }
+    suite::beep(platform);
+  }
 }
 
 }  // namespace logbook

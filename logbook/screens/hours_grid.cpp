@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "logbook/logbook.h"
+#include "logbook/screens/log_flight.h"
 #include "suite/bars.h"
+#include "suite/dialogs.h"
 #include "suite/formats.h"
 #include "suite/number_text.h"
 
@@ -133,15 +134,13 @@ class HoursGrid {
 
 }  // namespace
 
-// The key loop of the grid: arrows and Enter move, digits and one point make
-// a figure, and with nothing typed Esc, C and L (on DAY to DUAL) leave it.
-Screen Logbook::runHoursGrid() {
-  HoursGrid grid(platform_, currentFlight_);
+Screen runHoursGrid(LogbookContext& context) {
+  HoursGrid grid(context.platform, context.currentFlight);
   grid.showField(true);
   bool keyBarDue = true;
   for (;;) {
     if (keyBarDue) grid.showKeyBar();
-    const suite::Key key = readKey();
+    const suite::Key key = suite::waitKey(context.platform);
     if (key.isExtended()) {
       keyBarDue = grid.arrowKey(key);
       continue;
@@ -150,7 +149,7 @@ Screen Logbook::runHoursGrid() {
       if (key == suite::keys::kEsc) return Screen::confirmAbandon;
       if (key.isLetter('C')) return Screen::changeTopData;
       if (key.isLetter('L') && grid.onSplitField()) {
-        if (flightReadyToLog()) return Screen::logFlight;
+        if (flightReadyToLog(context)) return Screen::logFlight;
         keyBarDue = true;
         continue;
       }
@@ -159,19 +158,13 @@ Screen Logbook::runHoursGrid() {
   }
 }
 
-// Esc on the grid: leaves at once without a typed flight, else asks first.
-Screen Logbook::confirmAbandon() {
-  if (currentFlight_.categoryHours() < 0.01F) return Screen::leave;
-  suite::Console& console = platform_.console;
+Screen confirmAbandon(LogbookContext& context) {
+  if (context.currentFlight.categoryHours() < 0.01F) return Screen::leave;
+  suite::Console& console = context.platform.console;
   console.clear();
   console.writeAt(12, 10, "You are currently entering a flight that has not been logged.");
   console.writeAt(13, 10, "Do you wish to abandon this entry (Y/N)?");
-  for (;;) {
-    const suite::Key key = readKey();
-    if (key == suite::keys::kEsc || key.isLetter('N')) return Screen::logbook;
-    if (key.isLetter('Y')) return Screen::leave;
-    suite::beep(platform_);
-  }
+  return suite::askYesNo(context.platform, suite::EscKey::answers) ? Screen::leave : Screen::logbook;
 }
 
 }  // namespace logbook

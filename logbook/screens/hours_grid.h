@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "logbook/logbook_context.h"
+
 namespace logbook {
 
 // The row of the hours grid on the logbook screen, and the screen column of
@@ -14,5 +16,13 @@ constexpr int gridColumnOf(int k) { return 8 * k - 6; }
 constexpr std::string_view kGridBarFull = "\x1a  \x1b  MAKE ENTRY   Change top data  Log hours  Esc";
 constexpr std::string_view kGridBarNoLog = "\x1a  \x1b  MAKE ENTRY   Change top data               Esc";
 constexpr std::string_view kGridBarTyping = "MAKE ENTRY     Esc";
+
+// The key loop of the grid on the logbook screen: arrows and Enter move,
+// digits and one point make a figure, and with nothing typed Esc, C and L
+// (on DAY to DUAL) leave it for the screen they name.
+Screen runHoursGrid(LogbookContext& context);
+
+// Esc on the grid: leaves at once without a typed flight, else asks first.
+Screen confirmAbandon(LogbookContext& context);
 
 }  // namespace logbook

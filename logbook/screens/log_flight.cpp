@@ -1,11 +1,15 @@
+#include "logbook/screens/log_flight.h"
+
+#include <optional>
 #include <string>
 
-#include "logbook/logbook.h"
 #include "logbook/model/flight_code.h"
 #include "logbook/model/flight_log.h"
 #include "logbook/screens/aircraft_list.h"
-#include "logbook/screens/notice.h"
+#include "logbook/screens/date_entry.h"
 #include "suite/bars.h"
+#include "suite/dialogs.h"
+#include "suite/field_input.h"
 
 namespace logbook {
 namespace {
@@ -17,84 +21,85 @@ constexpr int kAircraftRow = 15;
 constexpr int kPromptColumn = 10;
 constexpr int kMaxRemarks = 40;
 
-}  // namespace
-
-// The log step needs a flight total, and every figure must fit the packed
-// flight code; a refusal leaves the flight in the grid.
-bool Logbook::flightReadyToLog() {
-  if (currentFlight_.categoryHours() < 0.01F) {
-    suite::beep(platform_);
-    return false;
-  }
-  for (float figure : currentFlight_.figures) {
-    if (fitsPackedField(figure)) continue;
-    suite::beep(platform_);
-    platform_.console.writeAt(kNoticeRow, kPromptColumn,
-                              "A flight figure above 6249.9 hours cannot be logged.");
-    suite::pause(platform_, kNoticeSeconds);
-    platform_.console.blankAt(kNoticeRow, 1, suite::Console::kColumns);
-    return false;
-  }
-  return true;
-}
-
-// Asks which aircraft was flown, the date and the remarks, then appends the
-// flight to the log and adds it to the totals. Esc at the aircraft or the
-// remarks keeps the flight in the grid; Esc at the date drops it.
-Screen Logbook::logFlight() {
-  platform_.console.blankRows(4, 14, 1, kBlankWidth);
-  showAircraftList(platform_, state_.aircraftList, 4);
-  const std::optional<int> aircraft = askAircraft();
-  if (!aircraft) return Screen::logbookRecompute;
-
-  suite::Console& console = platform_.console;
-  platform_.console.blankRows(4, 15, 1, kBlankWidth);
-  console.writeAt(6, 12, "Enter date of flight:");
-  const std::optional<std::string> date = enterDate(8, 25);
-  if (!date) {
-    dateCancelled_ = false;
-    currentFlight_ = FlightHours{};
-    return Screen::logbook;
-  }
-
-  console.writeAt(11, 12, "Begin entry with \"@\" for business use.");
-  console.writeAt(10, 12, "From-To/Remarks (40 Char):");
-  const FieldResult remarks = inputField(10, 39, InputMode::listTextInput, kMaxRemarks);
-  if (remarks.fieldCancelled) return Screen::logbookRecompute;
-  console.clear();
-  return appendFlight(*date, *aircraft, remarks.fieldText);
-}
-
 // The number of a slot that holds an aircraft, or nothing on Esc.
-std::optional<int> Logbook::askAircraft() {
-  suite::Console& console = platform_.console;
+std::optional<int> askAircraft(LogbookContext& context) {
+  suite::Platform& platform = context.platform;
   for (;;) {
-    suite::clearKeyBar(platform_);
-    console.writeAt(kAircraftRow, kPromptColumn, "Enter index number of aircraft of this flight:");
-    const FieldResult answer = inputField(kAircraftRow, 57, InputMode::wholeNumberInput);
+    suite::clearKeyBar(platform);
+    platform.console.writeAt(kAircraftRow, kPromptColumn, "Enter index number of aircraft of this flight:");
+    const suite::FieldResult answer =
+        suite::inputField(platform, kAircraftRow, 57, suite::InputMode::wholeNumberInput);
     if (answer.fieldCancelled) return std::nullopt;
-    if (isAircraftSlot(answer.fieldValue, state_.aircraftList)) return static_cast<int>(answer.fieldValue);
-    suite::beep(platform_);
-    console.blankAt(kAircraftRow, kPromptColumn, 69);
+    if (isAircraftSlot(answer.fieldValue, context.state.aircraftList))
+      return static_cast<int>(answer.fieldValue);
+    suite::beep(platform);
+    platform.console.blankAt(kAircraftRow, kPromptColumn, 69);
   }
 }
 
 // The record goes to the log first; only when it is there do the totals
 // grow. A failed append logs nothing and keeps the flight in the grid.
-Screen Logbook::appendFlight(const std::string& dateText, int aircraft, const std::string& remarks) {
-  const FlightRecord record{flightCode(dateText, aircraft, currentFlight_), remarks};
-  const suite::DiskStatus status = appendFlightRecord(platform_.disk, flightLogFile_, record);
+Screen appendFlight(LogbookContext& context, const std::string& dateText, int aircraft,
+                    const std::string& remarks) {
+  suite::Platform& platform = context.platform;
+  const FlightRecord record{flightCode(dateText, aircraft, context.currentFlight), remarks};
+  const suite::DiskStatus status = appendFlightRecord(platform.disk, context.flightLogFile, record);
   if (!status.ok()) {
-    showNotice(platform_, {"The flight could not be added to " + flightLogFile_ + ":", status.reason + ".",
-                           "", "Nothing has been logged; the flight stays in the grid.",
-                           "Press any key to return to the logbook."});
-    readKey();
+    suite::showNotice(
+        platform, {"The flight could not be added to " + context.flightLogFile + ":", status.reason + ".", "",
+                   "Nothing has been logged; the flight stays in the grid.",
+                   "Press any key to return to the logbook."});
+    suite::waitKey(platform);
     return Screen::logbook;
   }
-  addToTotals(logbook_.hourTotals, currentFlight_);
-  currentFlight_ = FlightHours{};
-  profileChanged_ = true;
+  addToTotals(context.logbook.hourTotals, context.currentFlight);
+  context.currentFlight = FlightHours{};
+  context.profileChanged = true;
   return Screen::logbook;
+}
+
+}  // namespace
+
+bool flightReadyToLog(LogbookContext& context) {
+  suite::Platform& platform = context.platform;
+  if (context.currentFlight.categoryHours() < 0.01F) {
+    suite::beep(platform);
+    return false;
+  }
+  for (float figure : context.currentFlight.figures) {
+    if (fitsPackedField(figure)) continue;
+    suite::beep(platform);
+    platform.console.writeAt(kNoticeRow, kPromptColumn,
+                             "A flight figure above 6249.9 hours cannot be logged.");
+    suite::pause(platform, kNoticeSeconds);
+    platform.console.blankAt(kNoticeRow, 1, suite::Console::kColumns);
+    return false;
+  }
+  return true;
+}
+
+Screen logFlight(LogbookContext& context) {
+  suite::Console& console = context.platform.console;
+  console.blankRows(4, 14, 1, kBlankWidth);
+  showAircraftList(context.platform, context.state.aircraftList, 4);
+  const std::optional<int> aircraft = askAircraft(context);
+  if (!aircraft) return Screen::logbookRecompute;
+
+  console.blankRows(4, 15, 1, kBlankWidth);
+  console.writeAt(6, 12, "Enter date of flight:");
+  const std::optional<std::string> date = enterDate(context.platform, 8, 25);
+  if (!date) {
+    context.currentFlight = FlightHours{};
+    return Screen::logbook;
+  }
+
+  console.writeAt(11, 12, "Begin entry with \"@\" for business use.");
+  console.writeAt(10, 12, "From-To/Remarks (40 Char):");
+  const suite::FieldResult remarks =
+      suite::inputField(context.platform, 10, 39, suite::InputMode::listTextInput, kMaxRemarks);
+  if (remarks.fieldCancelled) return Screen::logbookRecompute;
+  console.clear();
+  return appendFlight(context, *date, *aircraft, remarks.fieldText);
 }
 
 }  // namespace logbook

@@ -1,46 +1,55 @@
-#include "logbook/logbook.h"
-#include "logbook/screens/report_printer.h"
+#include "logbook/screens/logbook_report.h"
+
+#include <optional>
+
 #include "suite/bars.h"
+#include "suite/dialogs.h"
 
 namespace logbook {
+namespace {
 
-Screen Logbook::printLogbookReport() {
+std::optional<ReportKind> chooseReportKind(suite::Platform& platform) {
+  suite::Console& console = platform.console;
+  suite::useNormalColors(platform);
+  console.clear();
+  suite::showBar(platform, 1, "P R I N T   L O G B O O K   R E P O R T");
+  console.writeAt(11, 22, "All selected entries with totals");
+  console.writeAt(13, 22, "Totals only");
+  suite::showBar(platform, 25, "MAKE SELECTION      Esc");
+  switch (suite::chooseLetter(platform, "ATE", suite::EscKey::answers, 'E')) {
+    case 'A': return ReportKind::entriesWithTotals;
+    case 'T': return ReportKind::totalsOnly;
+    default: return std::nullopt;
+  }
+}
+
+void showPrinterProblem(suite::Platform& platform) {
+  suite::useNormalColors(platform);
+  platform.console.clear();
+  platform.console.writeAt(12, 30, "Printer Problem");
+  suite::beep(platform);
+  suite::pause(platform, 3);
+}
+
+}  // namespace
+
+Screen printLogbookReport(LogbookContext& context) {
+  suite::Platform& platform = context.platform;
   for (;;) {
-    const std::optional<ReportKind> kind = chooseReportKind();
+    const std::optional<ReportKind> kind = chooseReportKind(platform);
     if (!kind) return Screen::printSelection;
-    ReportPrinter printer(platform_.printers);
+    ReportPrinter printer(platform.printers);
     // The probe leaves a line holding "." on the paper ahead of the report.
-    if (state_.storageOption() <= 0 && !suite::printerReady(platform_.printers)) {
-      suite::useNormalColors(platform_);
-      platform_.console.clear();
-      platform_.console.writeAt(12, 30, "Printer Problem");
-      suite::beep(platform_);
-      suite::pause(platform_, 3);
+    if (context.state.storageOption() < 1.0F && !suite::printerReady(platform.printers)) {
+      showPrinterProblem(platform);
       continue;
     }
-    switch (printReport(*kind, printer)) {
+    switch (printReport(context, *kind, printer)) {
       case ReportEnd::complete: return Screen::leave;
       case ReportEnd::startOver: continue;
       case ReportEnd::escape:
       case ReportEnd::failed: return Screen::printSelection;
     }
-  }
-}
-
-std::optional<Logbook::ReportKind> Logbook::chooseReportKind() {
-  suite::Console& console = platform_.console;
-  suite::useNormalColors(platform_);
-  console.clear();
-  suite::showBar(platform_, 1, "P R I N T   L O G B O O K   R E P O R T");
-  console.writeAt(11, 22, "All selected entries with totals");
-  console.writeAt(13, 22, "Totals only");
-  suite::showBar(platform_, 25, "MAKE SELECTION      Esc");
-  for (;;) {
-    const suite::Key key = readKey();
-    if (key.isLetter('A')) return ReportKind::entriesWithTotals;
-    if (key.isLetter('T')) return ReportKind::totalsOnly;
-    if (key.isLetter('E') || key == suite::keys::kEsc) return std::nullopt;
-    suite::beep(platform_);
   }
 }
 

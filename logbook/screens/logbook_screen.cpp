@@ -1,8 +1,9 @@
+#include "logbook/screens/logbook_screen.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "logbook/logbook.h"
 #include "logbook/screens/hours_grid.h"
 #include "suite/bars.h"
 #include "suite/formats.h"
@@ -90,25 +91,26 @@ void showHoursBlock(suite::Platform& platform, const LogbookProfile& logbook) {
 
 }  // namespace
 
-void Logbook::computeCurrency() { currency_ = currencyFigures(logbook_, todayNumber_); }
+void computeCurrency(LogbookContext& context) {
+  context.currency = currencyFigures(context.logbook, context.todayNumber);
+}
 
-// The profile, the currency figures and the totals, then the hours grid with
-// the flight being typed.
-Screen Logbook::showLogbookScreen() {
-  suite::useNormalColors(platform_);
-  platform_.console.clear();
-  suite::showBar(platform_, 1, "P I L O T   L O G B O O K");
-  showProfile(platform_, logbook_, currency_);
-  showNightLandings(platform_, logbook_, currency_);
-  showIfrOperations(platform_, logbook_, currency_);
-  showHoursBlock(platform_, logbook_);
-  suite::showBar(platform_, 25, kGridBarNoLog);
+Screen showLogbookScreen(LogbookContext& context) {
+  suite::Platform& platform = context.platform;
+  suite::useNormalColors(platform);
+  platform.console.clear();
+  suite::showBar(platform, 1, "P I L O T   L O G B O O K");
+  showProfile(platform, context.logbook, context.currency);
+  showNightLandings(platform, context.logbook, context.currency);
+  showIfrOperations(platform, context.logbook, context.currency);
+  showHoursBlock(platform, context.logbook);
+  suite::showBar(platform, 25, kGridBarNoLog);
   for (int field = kFirstGridField; field <= kLastGridField; ++field) {
-    platform_.console.writeAt(
+    platform.console.writeAt(
         kGridRow, gridColumnOf(field),
-        suite::formatHours(currentFlight_.figures[static_cast<std::size_t>(field - 1)]));
+        suite::formatHours(context.currentFlight.figures[static_cast<std::size_t>(field - 1)]));
   }
-  return runHoursGrid();
+  return runHoursGrid(context);
 }
 
 }  // namespace logbook

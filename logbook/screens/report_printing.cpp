@@ -2,39 +2,74 @@
 #include <string>
 #include <vector>
 
-#include "logbook/logbook.h"
 #include "logbook/model/flight_log.h"
 #include "logbook/model/report_lines.h"
-#include "logbook/screens/notice.h"
-#include "logbook/screens/report_printer.h"
+#include "logbook/screens/logbook_report.h"
 #include "suite/bars.h"
+#include "suite/dialogs.h"
 
 namespace logbook {
+namespace {
 
-Logbook::ReportEnd Logbook::printReport(ReportKind kind, ReportPrinter& printer) {
+enum class StopChoice { continuePrinting, startOver, escape };
+
+void showPrintingScreen(suite::Platform& platform) {
+  suite::useNormalColors(platform);
+  platform.console.clear();
+  platform.console.writeAt(11, 30, "Printing Report");
+  platform.console.writeAt(13, 15, "Press Esc if it is necessary to stop printing");
+  platform.terminal.render(platform.console);
+}
+
+StopChoice stopPrinting(suite::Platform& platform) {
+  suite::Console& console = platform.console;
+  suite::useNormalColors(platform);
+  console.clear();
+  console.writeAt(8, 10, "You have stopped the printing of the log entries.");
+  console.writeAt(10, 20, "<C>ontinue where you just stopped");
+  console.writeAt(11, 20, "<S>tart over from the beginning");
+  console.writeAt(12, 20, "<Esc>ape printing");
+  switch (suite::chooseLetter(platform, "CSE", suite::EscKey::answers, 'E')) {
+    case 'C': showPrintingScreen(platform); return StopChoice::continuePrinting;
+    case 'S': return StopChoice::startOver;
+    default: return StopChoice::escape;
+  }
+}
+
+void showReportProblem(suite::Platform& platform, std::string_view problem, std::string_view reason) {
+  suite::showNotice(platform, {problem, reason, "", "The report was stopped; the selection is kept."});
+  suite::pause(platform, 3);
+}
+
+}  // namespace
+
+ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& printer) {
+  suite::Platform& platform = context.platform;
+  const PrintSelection& selection = context.printSelection;
   const auto printerFailed = [&] {
-    showReportProblem("Printer problem", printerProblemReason(printer.status()));
+    showReportProblem(platform, "Printer problem", printerProblemReason(printer.status()));
     return ReportEnd::failed;
   };
-  const DateLimits limits = dateLimits(printSelection_);
-  showPrintingScreen();
-  if (!printer.print(firstPageHeader(state_.suiteDate, logbook_.pilotProfile[kPilotName], printSelection_))) {
+  const DateLimits limits = dateLimits(selection);
+  showPrintingScreen(platform);
+  if (!printer.print(
+          firstPageHeader(context.state.suiteDate, context.logbook.pilotProfile[kPilotName], selection))) {
     return printerFailed();
   }
   // A log that is not there yet holds no flights.
   std::vector<FlightRecord> flightLog;
-  if (const suite::DiskStatus read = readFlightLog(platform_.disk, flightLogFile_, flightLog);
+  if (const suite::DiskStatus read = readFlightLog(platform.disk, context.flightLogFile, flightLog);
       !read.ok() && read.error != suite::DiskError::fileNotFound) {
-    showReportProblem("Flight log problem",
-                      "The flight log " + flightLogFile_ + " cannot be read: " + read.reason + ".");
+    showReportProblem(platform, "Flight log problem",
+                      "The flight log " + context.flightLogFile + " cannot be read: " + read.reason + ".");
     return ReportEnd::failed;
   }
   std::array<int, kHourColumns> reportTotals{};
   int reportLineCount = kFirstPageLines;
   for (const FlightRecord& record : flightLog) {
     const ReportFlight flight = decodeReportFlight(record);
-    const std::string aircraftName = aircraftNameOf(flight.aircraftNumber, state_.aircraftList);
-    if (!selectsFlight(printSelection_, limits, flight, aircraftName)) continue;
+    const std::string aircraftName = aircraftNameOf(flight.aircraftNumber, context.state.aircraftList);
+    if (!selectsFlight(selection, limits, flight, aircraftName)) continue;
     std::string lines;
     if (kind == ReportKind::entriesWithTotals) {
       lines = flightLines(flight, aircraftName);
@@ -46,47 +81,14 @@ Logbook::ReportEnd Logbook::printReport(ReportKind kind, ReportPrinter& printer)
     }
     for (int column = 0; column < kHourColumns; ++column) reportTotals[column] += flight.tenths[column];
     if (!printer.print(lines)) return printerFailed();
-    const std::optional<suite::Key> key = suite::pollKey(platform_);
+    const std::optional<suite::Key> key = suite::pollKey(platform);
     if (key && *key == suite::keys::kEsc) {
-      const StopChoice choice = stopPrinting();
+      const StopChoice choice = stopPrinting(platform);
       if (choice == StopChoice::startOver) return ReportEnd::startOver;
       if (choice == StopChoice::escape) return ReportEnd::escape;
     }
   }
   return printer.print(reportEnd(reportTotals)) ? ReportEnd::complete : printerFailed();
-}
-
-void Logbook::showPrintingScreen() {
-  suite::useNormalColors(platform_);
-  platform_.console.clear();
-  platform_.console.writeAt(11, 30, "Printing Report");
-  platform_.console.writeAt(13, 15, "Press Esc if it is necessary to stop printing");
-  platform_.terminal.render(platform_.console);
-}
-
-Logbook::StopChoice Logbook::stopPrinting() {
-  suite::Console& console = platform_.console;
-  suite::useNormalColors(platform_);
-  console.clear();
-  console.writeAt(8, 10, "You have stopped the printing of the log entries.");
-  console.writeAt(10, 20, "<C>ontinue where you just stopped");
-  console.writeAt(11, 20, "<S>tart over from the beginning");
-  console.writeAt(12, 20, "<Esc>ape printing");
-  for (;;) {
-    const suite::Key key = readKey();
-    if (key.isLetter('C')) {
-      showPrintingScreen();
-      return StopChoice::continuePrinting;
-    }
-    if (key.isLetter('S')) return StopChoice::startOver;
-    if (key.isLetter('E') || key == suite::keys::kEsc) return StopChoice::escape;
-    suite::beep(platform_);
-  }
-}
-
-void Logbook::showReportProblem(std::string_view problem, std::string_view reason) {
-  showNotice(platform_, {problem, reason, "", "The report was stopped; the selection is kept."});
-  suite::pause(platform_, 3);
 }
 
 }  // namespace logbook

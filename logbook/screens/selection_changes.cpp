@@ -1,9 +1,12 @@
 #include <array>
 #include <string_view>
 
-#include "logbook/logbook.h"
 #include "logbook/screens/aircraft_list.h"
+#include "logbook/screens/date_entry.h"
+#include "logbook/screens/print_selection.h"
 #include "suite/bars.h"
+#include "suite/dialogs.h"
+#include "suite/field_input.h"
 
 namespace logbook {
 namespace {
@@ -36,65 +39,67 @@ constexpr int kPromptColumn = 10;
 
 }  // namespace
 
-Logbook::CriterionChange Logbook::changeSelectionDate() {
-  suite::useNormalColors(platform_);
-  suite::clearKeyBar(platform_);
-  platform_.console.writeAt(
-      19, 20, selectionCursor_ == 1 ? "Enter date to start selection." : "Enter date to end selection.");
-  const std::optional<std::string> date = enterDate(21, 40);
-  if (!date) {
-    dateCancelled_ = false;
-    return CriterionChange::redraw;
-  }
-  printSelection_[static_cast<std::size_t>(selectionCursor_ - 1)] = *date;
+PrintSelectionScreen::CriterionChange PrintSelectionScreen::changeSelectionDate() {
+  suite::Platform& platform = context_.platform;
+  suite::useNormalColors(platform);
+  suite::clearKeyBar(platform);
+  platform.console.writeAt(
+      19, 20,
+      context_.selectionCursor == 1 ? "Enter date to start selection." : "Enter date to end selection.");
+  const std::optional<std::string> date = enterDate(platform, 21, 40);
+  if (!date) return CriterionChange::redraw;
+  selectedValue() = *date;
   return CriterionChange::stored;
 }
 
-Logbook::CriterionChange Logbook::changeSelectionAircraft() {
-  suite::Console& console = platform_.console;
+PrintSelectionScreen::CriterionChange PrintSelectionScreen::changeSelectionAircraft() {
+  suite::Platform& platform = context_.platform;
+  const std::array<std::string, 31>& aircraftList = context_.state.aircraftList;
+  suite::Console& console = platform.console;
   console.blankRows(10, 17, 1, 79);
   console.writeAt(8, 1, " 0 ALL");
-  showAircraftList(platform_, state_.aircraftList, 9);
+  showAircraftList(platform, aircraftList, 9);
   for (;;) {
-    suite::clearKeyBar(platform_);
+    suite::clearKeyBar(platform);
     console.writeAt(kPromptRow, kPromptColumn, "Enter index number of aircraft for this selection:");
-    const FieldResult number = inputField(kPromptRow, 61, InputMode::wholeNumberInput);
+    const suite::FieldResult number =
+        suite::inputField(platform, kPromptRow, 61, suite::InputMode::wholeNumberInput);
     if (number.fieldCancelled) return CriterionChange::leave;
     if (number.fieldValue == 0.0F) {
-      printSelection_[kAircraftName] = std::string(kAllFlights);
+      context_.printSelection[kAircraftName] = std::string(kAllFlights);
       break;
     }
-    if (isAircraftSlot(number.fieldValue, state_.aircraftList)) {
-      printSelection_[kAircraftName] = state_.aircraftList[static_cast<std::size_t>(number.fieldValue)];
+    if (isAircraftSlot(number.fieldValue, aircraftList)) {
+      context_.printSelection[kAircraftName] = aircraftList[static_cast<std::size_t>(number.fieldValue)];
       break;
     }
-    suite::beep(platform_);
+    suite::beep(platform);
     console.blankAt(kPromptRow, kPromptColumn, 69);
   }
-  ++selectionCursor_;
+  ++context_.selectionCursor;
   return CriterionChange::redraw;
 }
 
-Logbook::CriterionChange Logbook::changeSelectionChoice() {
-  const ChoiceList& choices = kChoiceLists[static_cast<std::size_t>(selectionCursor_ - 1 - kFlightType)];
-  suite::useNormalColors(platform_);
-  suite::clearKeyBar(platform_);
-  suite::showBar(platform_, 25, "MAKE SELECTION     Esc");
+PrintSelectionScreen::CriterionChange PrintSelectionScreen::changeSelectionChoice() {
+  suite::Platform& platform = context_.platform;
+  const ChoiceList& choices =
+      kChoiceLists[static_cast<std::size_t>(context_.selectionCursor - 1 - kFlightType)];
+  suite::useNormalColors(platform);
+  suite::clearKeyBar(platform);
+  suite::showBar(platform, 25, "MAKE SELECTION     Esc");
   int row = 19;
+  std::string letters;
   for (const Choice& choice : choices) {
-    if (choice.key != 0) platform_.console.writeAt(row++, 30, choice.label);
+    if (choice.key == 0) continue;
+    platform.console.writeAt(row++, 30, choice.label);
+    letters += choice.key;
   }
-  for (;;) {
-    const suite::Key key = readKey();
-    if (key == suite::keys::kEsc) return CriterionChange::leave;
-    for (const Choice& choice : choices) {
-      if (choice.key != 0 && key.isLetter(choice.key)) {
-        printSelection_[static_cast<std::size_t>(selectionCursor_ - 1)] = std::string(choice.value);
-        return CriterionChange::stored;
-      }
-    }
-    suite::beep(platform_);
+  const char letter = suite::chooseLetter(platform, letters, suite::EscKey::answers, 0);
+  if (letter == 0) return CriterionChange::leave;
+  for (const Choice& choice : choices) {
+    if (choice.key == letter) selectedValue() = std::string(choice.value);
   }
+  return CriterionChange::stored;
 }
 
 }  // namespace logbook

@@ -1,3 +1,5 @@
+#include "logbook/screens/date_entry.h"
+
 #include <gtest/gtest.h>
 
 #include "logbook/tests/logbook_fixture.h"
@@ -9,11 +11,12 @@ namespace keys = suite::keys;
 
 class DateEntryTest : public LogbookTest {
  protected:
-  std::optional<std::string> enter() { return probe.enterDate(8, 25); }
+  std::optional<std::string> enter() { return enterDate(tp.platform, 8, 25); }
   // The field and the question row as they stand.
   std::string field() const { return tp.text(8, 25, 8); }
   std::string question() const { return tp.text(10, 5, 30); }
-  LogbookProbe probe{tp.platform, state};
+  // The program's colours and its Alt+Q in every key wait.
+  Logbook program{tp.platform, state};
 };
 
 TEST_F(DateEntryTest, RefusedDigitsBeepAndLeaveThePositionWaiting) {
@@ -73,7 +76,6 @@ TEST_F(DateEntryTest, EscStartsOverAtALaterDigitAndCancelsAtTheFirst) {
   tp.terminal.type("\x1b");
   EXPECT_EQ(enter(), std::nullopt);
   EXPECT_EQ(afterLaterEsc, "? -  -  ");
-  EXPECT_TRUE(probe.dateCancelled());
   EXPECT_EQ(field(), std::string(8, ' '));
 }
 
@@ -83,7 +85,6 @@ TEST_F(DateEntryTest, NoAtTheQuestionStartsOver) {
   tp.terminal.type("020289Y");
   EXPECT_EQ(enter(), "02-02-89");
   EXPECT_EQ(afterNo, "? -  -  |" + std::string(30, ' '));
-  EXPECT_FALSE(probe.dateCancelled());
 }
 
 TEST_F(DateEntryTest, AltQQuitsAtADigitAndAtTheQuestion) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "logbook/logbook.h"
@@ -10,20 +9,6 @@
 #include "suite/testing/test_platform.h"
 
 namespace logbook {
-
-// Runs the modal routines of a Logbook on their own.
-class LogbookProbe {
- public:
-  LogbookProbe(suite::Platform& platform, suite::SuiteState& state) : logbook_(platform, state) {}
-  FieldResult inputField(int row, int column, InputMode mode, int maxLength = 0) {
-    return logbook_.inputField(row, column, mode, maxLength);
-  }
-  std::optional<std::string> enterDate(int row, int column) { return logbook_.enterDate(row, column); }
-  bool dateCancelled() const { return logbook_.dateCancelled_; }
-
- private:
-  Logbook logbook_;
-};
 
 // A pilot with hours, current at night and under instrument rules on
 // 12-25-89, with no date due.

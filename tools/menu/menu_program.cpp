@@ -34,7 +34,7 @@ std::optional<MenuChoice> chooseOnce(int argc, char** argv, const std::string& s
     platform.colors = state.colors;
     choice = showMenu(platform, state, programBuilt, notice);
     if (const int function = logbookFunctionOf(*choice); function != 0) {
-      state.setOption(20, static_cast<float>(function));
+      state.setLogbookFunction(static_cast<float>(function));
       file.update(state);
       if (!suite::host::writeHostFile(statePath, file.bytes())) {
         throw std::runtime_error("cannot write the state file " + statePath);

@@ -33,8 +33,8 @@ void drawMenu(suite::Platform& platform, const suite::SuiteState& state) {
     row += 2;
   }
   platform.console.writeAt(21, 28, "Date: " + state.suiteDate);
-  const int returned = state.logbookFunction();
-  if (returned == 99) platform.console.writeAt(22, 28, "The logbook was left with Alt+Q.");
+  if (state.logbookFunction() == suite::SuiteState::kQuitLogbookFunction)
+    platform.console.writeAt(22, 28, "The logbook was left with Alt+Q.");
   suite::showBar(platform, 25, "Press 1 to 5, or Q to quit");
 }
 

@@ -6,6 +6,7 @@
 #include "suite/exits.h"
 #include "suite/host/program_runner.h"
 #include "suite/key.h"
+#include "suite/menu_return.h"
 
 namespace suite::host {
 namespace {
@@ -43,7 +44,7 @@ void showKeys(Platform& platform, SuiteState* state) {
     platform.console.writeAt(row, 1, describe(number, key));
     if (key.isScan(scan::kF10)) throw ProgramEnd{ProgramEnd::Next::exitToSystem};
     if (state != nullptr && key.isScan(scan::kAltM)) {
-      state->setOption(20, 99.0F);
+      state->setLogbookFunction(SuiteState::kQuitLogbookFunction);
       throw ProgramEnd{ProgramEnd::Next::startMenu};
     }
   }

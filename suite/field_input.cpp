@@ -1,10 +1,9 @@
-#include <string>
+#include "suite/field_input.h"
 
-#include "logbook/logbook.h"
 #include "suite/bars.h"
 #include "suite/number_text.h"
 
-namespace logbook {
+namespace suite {
 namespace {
 
 // Whether a typed character may join the text of a number field: a digit,
@@ -15,13 +14,27 @@ bool continuesNumber(char c, const std::string& text, bool decimal, bool pointTy
   return c == '.' && decimal && !pointTyped;
 }
 
+// The next key that is not an extended one; each extended key beeps.
+Key nextFieldKey(Platform& platform) {
+  Key key = waitKey(platform);
+  while (key.isExtended()) {
+    beep(platform);
+    key = waitKey(platform);
+  }
+  return key;
+}
+
+void replaceListSeparators(std::string& text) {
+  for (char& ch : text) {
+    if (ch == ',' || ch == '"') ch = ' ';
+  }
+}
+
 }  // namespace
 
-// One line editor with its blinking marker. Esc clears a typed text and
-// cancels an empty one; Backspace takes back the last character; the number
-// modes refuse every character that cannot continue their number.
-FieldResult Logbook::inputField(int fieldRow, int fieldColumn, InputMode fieldMode, int fieldMaxLength) {
-  suite::Console& console = platform_.console;
+FieldResult inputField(Platform& platform, int fieldRow, int fieldColumn, InputMode fieldMode,
+                       int fieldMaxLength) {
+  Console& console = platform.console;
   const bool listText = fieldMode == InputMode::listTextInput;
   const bool text = listText || fieldMode == InputMode::textInput;
   const bool decimal = fieldMode == InputMode::decimalInput;
@@ -30,17 +43,13 @@ FieldResult Logbook::inputField(int fieldRow, int fieldColumn, InputMode fieldMo
   bool pointTyped = false;
   for (;;) {
     console.writeAt(fieldRow, fieldColumn, typed);
-    suite::useMarkerColors(platform_);
+    useMarkerColors(platform);
     console.write("_");
-    suite::useNormalColors(platform_);
-    suite::Key key = readKey();
-    while (key.isExtended()) {
-      suite::beep(platform_);
-      key = readKey();
-    }
+    useNormalColors(platform);
+    const Key key = nextFieldKey(platform);
     const char c = static_cast<char>(key.code());
-    if (key == suite::keys::kEnter) break;
-    if (key == suite::keys::kEsc) {
+    if (key == keys::kEnter) break;
+    if (key == keys::kEsc) {
       if (typed.empty()) {
         result.fieldCancelled = true;
         break;
@@ -48,37 +57,26 @@ FieldResult Logbook::inputField(int fieldRow, int fieldColumn, InputMode fieldMo
       console.blankAt(fieldRow, fieldColumn, static_cast<int>(typed.size()) + 2);
       typed.clear();
       pointTyped = false;
-    } else if (key == suite::keys::kBackspace) {
+    } else if (key == keys::kBackspace) {
       if (typed.empty()) {
-        suite::beep(platform_);
+        beep(platform);
         continue;
       }
       if (typed.back() == '.') pointTyped = false;
       typed.pop_back();
       console.blankAt(fieldRow, fieldColumn + static_cast<int>(typed.size()), 2);
-    } else if (text) {
-      if (fieldMaxLength > 0 && static_cast<int>(typed.size()) >= fieldMaxLength) {
-        suite::beep(platform_);
-        continue;
-      }
-      typed += c;
+    } else if (text ? fieldMaxLength > 0 && static_cast<int>(typed.size()) >= fieldMaxLength
+                    : !continuesNumber(c, typed, decimal, pointTyped)) {
+      beep(platform);
     } else {
-      if (!continuesNumber(c, typed, decimal, pointTyped)) {
-        suite::beep(platform_);
-        continue;
-      }
-      pointTyped = pointTyped || c == '.';
+      pointTyped = pointTyped || (!text && c == '.');
       typed += c;
     }
   }
   console.writeAt(fieldRow, fieldColumn, typed + " ");
-  if (listText) {
-    for (char& ch : typed) {
-      if (ch == ',' || ch == '"') ch = ' ';
-    }
-  }
-  if (!text) result.fieldValue = suite::valueOf(typed);
+  if (listText) replaceListSeparators(typed);
+  if (!text) result.fieldValue = valueOf(typed);
   return result;
 }
 
-}  // namespace logbook
+}  // namespace suite

@@ -1,17 +1,44 @@
+#include "suite/field_input.h"
+
 #include <gtest/gtest.h>
 
-#include "logbook/tests/logbook_fixture.h"
+#include <functional>
 
-namespace logbook {
+#include "suite/exits.h"
+#include "suite/menu_return.h"
+#include "suite/testing/test_platform.h"
+
+namespace suite {
 namespace {
 
-using suite::Key;
-namespace keys = suite::keys;
-
-class InputFieldTest : public LogbookTest {
+// A field at row 10, column 39 in the logbook's colours, with Alt+Q quitting
+// to the menu program as in every key wait of the logbook.
+class InputFieldTest : public ::testing::Test {
  protected:
-  FieldResult input(InputMode mode, int maxLength = 0) { return probe.inputField(10, 39, mode, maxLength); }
-  LogbookProbe probe{tp.platform, state};
+  InputFieldTest() {
+    tp.platform.colors = ColorRoles{7, 14, 4, 7, 1, 4};
+    tp.platform.programKey = [this](Key key) {
+      if (key == keys::kAltQ) quitToMenu(tp.platform, state);
+    };
+    tp.writeFile("avwrnd.dat", "");
+  }
+  FieldResult input(InputMode mode, int maxLength = 0) {
+    return inputField(tp.platform, 10, 39, mode, maxLength);
+  }
+  ProgramEnd programEndOf(const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const ProgramEnd& end) {
+      return end;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+  std::uint8_t normal() const { return attributeOf(7, 1); }
+  std::uint8_t marker() const { return attributeOf(23, 1); }
+
+  testing::TestPlatform tp;
+  SuiteState state;
 };
 
 TEST_F(InputFieldTest, NumberFieldsTakeOnlyWhatContinuesTheirNumber) {
@@ -84,10 +111,10 @@ TEST_F(InputFieldTest, ExtendedKeysBeepAndAltQQuits) {
   EXPECT_EQ(input(InputMode::decimalInput).fieldText, "5");
   EXPECT_EQ(tp.terminal.beeps(), 2);
   tp.terminal.type("12").key(keys::kAltQ);
-  const suite::ProgramEnd end = programEndOf([&] { input(InputMode::textInput); });
-  EXPECT_EQ(end.next, suite::ProgramEnd::Next::startMenu);
+  const ProgramEnd end = programEndOf([&] { input(InputMode::textInput); });
+  EXPECT_EQ(end.next, ProgramEnd::Next::startMenu);
   EXPECT_EQ(state.logbookFunction(), 99);
 }
 
 }  // namespace
-}  // namespace logbook
+}  // namespace suite

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "logbook/model/currency.h"
+#include "logbook/model/flight_hours.h"
+#include "logbook/model/profile.h"
+#include "logbook/model/report_selection.h"
+#include "suite/platform.h"
+#include "suite/suite_state.h"
+
+namespace logbook {
+
+// What the dispatch loop runs next. Screens return it; modal routines
+// (field input, date entry, questions) return their results instead.
+enum class Screen {
+  logbookRecompute,  // computeCurrency, then the logbook screen
+  logbook,           // the logbook screen alone
+  changeTopData,
+  logFlight,
+  confirmAbandon,
+  printSelection,
+  report,
+  reset,
+  leave,
+};
+
+// The working values of one run of the logbook, handed to every screen. The
+// program object owns it; platform and state are borrowed from main.
+struct LogbookContext {
+  LogbookContext(suite::Platform& machine, suite::SuiteState& suiteState)
+      : platform(machine), state(suiteState) {}
+
+  suite::Platform& platform;
+  suite::SuiteState& state;
+  LogbookProfile logbook;
+  // Set by every change to logbook; the leave then rewrites the profile file.
+  bool profileChanged = false;
+  int todayNumber = 0;
+  PrintSelection printSelection;
+  int selectionCursor = 1;
+  FlightHours currentFlight;
+  CurrencyFigures currency;
+  std::string profileFile;
+  std::string flightLogFile;
+};
+
+}  // namespace logbook

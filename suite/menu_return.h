@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "suite/platform.h"
+#include "suite/suite_state.h"
+
+namespace suite {
+
+// Ends the program at once, screen cleared, when suiteDate holds no state
+// (fewer than 2 characters). Throws ProgramEnd (exit to the system).
+void checkSuiteState(Platform& platform, std::string_view suiteDate);
+
+// Makes sure the data disk is in the data drive (the probe file "avwrnd.dat"
+// there), prompting until it is, then ends the program so main starts the
+// menu program with the state. Throws ProgramEnd; never returns.
+[[noreturn]] void returnToMenu(Platform& platform, const SuiteState& state);
+// Alt+Q: the logbook function becomes the quit code, then returnToMenu.
+// Nothing is saved.
+[[noreturn]] void quitToMenu(Platform& platform, SuiteState& state);
+
+}  // namespace suite
