@@ -99,4 +99,31 @@ float valueOf(std::string_view text) {
   return finite(static_cast<float>(std::strtod(number.c_str(), nullptr)));
 }
 
+bool spellsNumber(std::string_view text) {
+  std::size_t i = 0;
+  const auto skip = [&](auto accepts) {
+    const std::size_t from = i;
+    while (i < text.size() && accepts(text[i])) ++i;
+    return i - from;
+  };
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isBlank = [](char c) { return c == ' '; };
+  const auto isSign = [](char c) { return c == '-' || c == '+'; };
+  skip(isBlank);
+  if (i < text.size() && isSign(text[i])) ++i;
+  std::size_t digits = skip(isDigit);
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits += skip(isDigit);
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+    ++i;
+    if (i < text.size() && isSign(text[i])) ++i;
+    if (skip(isDigit) == 0) return false;
+  }
+  skip(isBlank);
+  return i == text.size();
+}
+
 }  // namespace suite

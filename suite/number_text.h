@@ -17,5 +17,8 @@ std::string numberForm(float value);
 // digits with an optional point and an optional exponent; reading stops at the
 // first character that cannot continue the number. Nothing readable is 0.
 float valueOf(std::string_view text);
+// Whether the whole text, blanks around it aside, spells a number as valueOf
+// reads one: sign, digits with a point (at least one digit), exponent.
+bool spellsNumber(std::string_view text);
 
 }  // namespace suite

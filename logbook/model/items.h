@@ -20,10 +20,19 @@ class ItemReader {
   // item cut off by the end of the bytes is returned as it stands.
   std::optional<std::string_view> next();
 
+  // How the item last returned ended.
+  enum class Ending { comma, lineBreak, endOfBytes };
+  Ending lastEnding() const { return lastEnding_; }
+  // True when nothing but blanks and line breaks follows the last item.
+  bool atEnd();
+
  private:
+  void skipSeparators();
+
   std::string_view bytes_;
   std::size_t at_ = 0;
   End end_;
+  Ending lastEnding_ = Ending::endOfBytes;
 };
 
 }  // namespace logbook

@@ -13,6 +13,18 @@ void writeText(std::string& out, const std::string& text) {
   out += ',';
 }
 
+// The items that hold numbers: the ten totals and the six currency values.
+bool isNumberItem(std::size_t index) { return index < 10 || index >= 26; }
+
+// The first number item that spells no number; an empty one reads as 0.
+std::optional<std::size_t> firstBadNumber(const std::array<std::string, kProfileItems>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const bool empty = items[i].find_first_not_of(' ') == std::string::npos;
+    if (isNumberItem(i) && !empty && !suite::spellsNumber(items[i])) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ProfileRead parseProfile(std::string_view bytes) {
@@ -23,6 +35,15 @@ ProfileRead parseProfile(std::string_view bytes) {
     if (!item) return {std::nullopt, "it holds only " + std::to_string(i) + " of its 32 items"};
     items[static_cast<std::size_t>(i)] = std::string(*item);
   }
+  if (const std::optional<std::size_t> bad = firstBadNumber(items)) {
+    return {std::nullopt, "item " + std::to_string(*bad + 1) + " is not a number"};
+  }
+  // A file cut off inside its last item, or one that goes on after it, is
+  // not a profile written whole.
+  if (reader.lastEnding() == ItemReader::Ending::endOfBytes) {
+    return {std::nullopt, "its last item is cut off (the file is truncated)"};
+  }
+  if (!reader.atEnd()) return {std::nullopt, "it goes on after its 32 items"};
   LogbookProfile profile;
   std::size_t at = 0;
   for (float& total : profile.hourTotals) total = suite::valueOf(items[at++]);

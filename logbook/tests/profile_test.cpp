@@ -83,6 +83,40 @@ TEST(ProfileFile, AShortFileSaysHowManyItemsItHolds) {
   EXPECT_FALSE(parseProfile(std::string(5000, '\0')).profile);
 }
 
+TEST(ProfileFile, OnlyAWholeProfileIsAccepted) {
+  const std::string whole = profileBytes(samplePilot());
+  const std::string log = std::string("\x0c\x5a\x33\xfa\x0c", 5) + std::string(10, '\xfa') + ",DEN-COS,";
+  std::string random;
+  for (int i = 0; i < 4000; ++i) random += static_cast<char>((i * 7919 + 13) % 251);
+  struct Case {
+    std::string bytes;
+    const char* problem;  // empty: accepted
+  };
+  const Case cases[] = {
+      {repeated(log, 20), "item 1 is not a number"},  // a copy of the flight log
+      {repeated("Dear pilot, here is a letter, not a logbook,\r\n", 20), "item 1 is not a number"},
+      {random, ""},  // its problem depends on the bytes; it must not be accepted
+      {whole.substr(0, whole.size() - 1), "its last item is cut off (the file is truncated)"},
+      {" 1X5 ," + whole.substr(whole.find(',') + 1), "item 1 is not a number"},
+      {whole.substr(0, whole.rfind(" 3010 ,")) + " 3O10 ,", "item 32 is not a number"},
+      {whole + "EXTRA,", "it goes on after its 32 items"},
+      {whole + " \r\n", nullptr},
+      {repeated(",", 32), nullptr},  // empty number items read as 0
+      {" 1e3 , -2.5 ," + whole.substr(whole.find(',', whole.find(',') + 1) + 1), nullptr},
+  };
+  for (const Case& c : cases) {
+    const ProfileRead read = parseProfile(c.bytes);
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(read.profile) << read.problem << " in " << c.bytes.substr(0, 40);
+      continue;
+    }
+    EXPECT_FALSE(read.profile) << c.bytes.substr(0, 40);
+    if (*c.problem != 0) {
+      EXPECT_EQ(read.problem, c.problem) << c.bytes.substr(0, 40);
+    }
+  }
+}
+
 TEST(ProfileFile, ALineBreakInATextIsWrittenAsABlank) {
   LogbookProfile profile;
   profile.pilotProfile[kPilotName] = "A,B\nC\rD";
