@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "suite/number_text.h"
 
@@ -96,12 +97,16 @@ std::optional<std::string> StateFile::field(std::string_view name) const {
   return std::nullopt;
 }
 
+// A name given on more than one line is read from its first line, the one
+// setField rewrites; the later lines go back as they are.
 SuiteState StateFile::state() const {
   SuiteState state;
+  std::set<std::string_view> seen;
   for (const Line& line : lines_) {
     const std::size_t equals = line.text.find('=');
     if (equals == std::string::npos) continue;
     const std::string_view name = std::string_view(line.text).substr(0, equals);
+    if (!seen.insert(name).second) continue;
     const std::string_view value = std::string_view(line.text).substr(equals + 1);
     if (const int option = indexedName(name, "option.", kMaxOption); option > 0) {
       state.setOption(option, valueOf(value));

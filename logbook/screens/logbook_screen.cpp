@@ -38,12 +38,18 @@ void showProfile(suite::Platform& platform, const LogbookProfile& logbook, const
   }
 }
 
+// A currency date as its eight-place field holds it: a longer text read from a
+// foreign file is cut, so that it never runs into the figures beside it.
+std::string_view currencyDateField(const LogbookProfile& logbook, std::size_t slot) {
+  return std::string_view(logbook.currencyDates[slot]).substr(0, 8);
+}
+
 void showNightLandings(suite::Platform& platform, const LogbookProfile& logbook,
                        const CurrencyFigures& currency) {
   suite::Console& console = platform.console;
   console.writeAt(4, 55, "11. NIGHT LANDINGS");
   for (int slot = 0; slot < 3; ++slot) {
-    console.writeAt(5 + slot, 59, logbook.currencyDates[static_cast<std::size_t>(slot)]);
+    console.writeAt(5 + slot, 59, currencyDateField(logbook, static_cast<std::size_t>(slot)));
     console.writeAt(5 + slot, 69,
                     suite::formatShortHours(logbook.currencyValues[static_cast<std::size_t>(slot)]));
   }
@@ -57,7 +63,7 @@ void showIfrOperations(suite::Platform& platform, const LogbookProfile& logbook,
   console.writeAt(10, 55, "12. IFR       APR  HOURS");
   for (int entry = 0; entry < 3; ++entry) {
     const std::size_t slot = static_cast<std::size_t>(3 + entry);
-    console.writeAt(11 + entry, 59, logbook.currencyDates[slot]);
+    console.writeAt(11 + entry, 59, currencyDateField(logbook, slot));
     console.writeAt(11 + entry, 69, suite::numberForm(ifrApproaches(logbook.currencyValues[slot])));
     console.writeAt(11 + entry, 74,
                     suite::formatShortHours(currency.ifrEntryHours[static_cast<std::size_t>(entry)]));

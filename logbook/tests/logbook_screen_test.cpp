@@ -91,8 +91,12 @@ TEST_F(LogbookScreenTest, WarnsOfDueDatesAndShortCurrency) {
 TEST_F(LogbookScreenTest, CutsLongProfileValues) {
   LogbookProfile p = samplePilot();
   p.pilotProfile[kStreet] = std::string(25, 'S') + "TAIL";
+  p.currencyDates[1] = "11-02-1989 FROM ANOTHER TOOL";
+  p.currencyDates[4] = "09-20-89XXXXXXXXXXXXXXXXXXXXXXXXXX";
   showScreen(p);
   EXPECT_EQ(row(5).substr(24, 26), std::string(25, 'S') + " ");
+  EXPECT_EQ(row(6).substr(55), "   11-02-19   1.0        ");
+  EXPECT_EQ(row(12).substr(55), "   09-20-89   2    1.5   ");
 }
 
 }  // namespace

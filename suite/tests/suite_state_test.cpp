@@ -62,6 +62,18 @@ TEST(StateFile, MissingFieldIsAddedAtTheEnd) {
   EXPECT_EQ(file.bytes(), "suiteDate=01-02-03\noption.20=99\n");
 }
 
+TEST(StateFile, ANameOnTwoLinesIsReadAndWrittenOnItsFirst) {
+  const std::string twice = "option.20=1\nsuiteDate=12-25-89\noption.20=3\nsuiteDate=\n";
+  StateFile file = StateFile::parse(twice);
+  SuiteState state = file.state();
+  EXPECT_EQ(state.logbookFunction(), 1);
+  EXPECT_EQ(state.suiteDate, "12-25-89");
+  state.setLogbookFunction(SuiteState::kQuitLogbookFunction);
+  file.update(state);
+  EXPECT_EQ(file.bytes(), "option.20=99\nsuiteDate=12-25-89\noption.20=3\nsuiteDate=\n");
+  EXPECT_EQ(StateFile::parse(file.bytes()).state().logbookFunction(), 99);
+}
+
 TEST(StateFile, JunkIsReadWithoutHarm) {
   const std::string junk = std::string("option.99999999999999=5\noption.20=1e99\noption.x=3\n=\n\x01\xff\n") +
                            "aircraft.31=too far\naircraft.0=zero\ntextColor=99999999999\nsuiteDate\n" +
