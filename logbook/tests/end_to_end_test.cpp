@@ -1,38 +1,31 @@
+#include "suite/testing/end_to_end.h"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "logbook/model/profile.h"
+#include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
 namespace logbook {
 namespace {
 
-namespace fs = std::filesystem;
 using suite::testing::TmuxDriver;
 
 const std::string kMenu = SUITE_BIN_DIR "/avrt";
 const std::string kState =
-    "# suite state\n"
-    "option.13=0\n"
-    "option.20=0\n"
-    "dataDrive=\n"
-    "textColor=7\n"
-    "highlightForeColor=4\n"
-    "highlightBackColor=7\n"
-    "backgroundColor=1\n"
-    "aircraft.1=N4321K CESSNA 172\n"
-    "aircraft.2=N55PA PIPER SENECA\n"
-    "suiteDate=12-25-89\n";
+    suite::testing::stateFileText({.textColor = 7,
+                                   .highlightForeColor = 4,
+                                   .highlightBackColor = 7,
+                                   .backgroundColor = 1,
+                                   .aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA"}});
 
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(kMenu) || !fs::exists(SUITE_BIN_DIR "/avpl"))
-      GTEST_SKIP() << "avrt and avpl are not built";
+    suite::testing::requireEndToEnd({kMenu, SUITE_BIN_DIR "/avpl"});
     files.writeFile("state.txt", kState);
     files.writeFile("avwrnd.dat", "");
   }

@@ -10,6 +10,8 @@
 #include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
 #include "suite/exits.h"
+#include "suite/testing/end_to_end.h"
+#include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
@@ -29,15 +31,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-const std::string kState =
-    "option.13=0\n"
-    "option.20=0\n"
-    "dataDrive=\n"
-    "aircraft.1=N4321K CESSNA 172\n"
-    "aircraft.2=N55PA PIPER SENECA\n"
-    "aircraft.3=N12AB DECATHLON\n"
-    "aircraft.4=N733TW CESSNA 210\n"
-    "suiteDate=12-25-89\n";
+const std::string kState = suite::testing::stateFileText(
+    {.aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA", "N12AB DECATHLON", "N733TW CESSNA 210"}});
 
 // What the same report prints on the virtual platform from the same files.
 std::string reportOnTheVirtualPlatform(const fs::path& dir) {
@@ -55,8 +50,15 @@ std::string reportOnTheVirtualPlatform(const fs::path& dir) {
 
 // The menu program starts the print function on the demo logbook; P and A
 // print it into the file AV_LPT1 names, and the logbook hands back to the menu.
-TEST(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
-  if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
+class PrintEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite::testing::requireEndToEnd(
+        {SUITE_BIN_DIR "/avrt", SUITE_BIN_DIR "/avpl", SUITE_BIN_DIR "/avpl-demo"});
+  }
+};
+
+TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
   TempDirectory dir;
   writeFile(dir.path() / "state.ini", kState);
   writeFile(dir.path() / "avwrnd.dat", "");

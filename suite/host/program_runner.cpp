@@ -71,7 +71,8 @@ void startMenu(const std::string& statePath) {
   if (const char* menu = std::getenv("AV_MENU"); menu != nullptr && *menu != 0) {
     executeMenuSetting(menu, statePath);
   }
-  if (const std::optional<std::string> avrt = findSuiteProgram("avrt")) replaceProcessWith(*avrt, {statePath});
+  if (const std::optional<std::string> avrt = findSuiteProgram("avrt"))
+    replaceProcessWith(*avrt, {statePath});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class TmuxDriver {
   using Environment = std::map<std::string, std::string>;
   static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
-  // True when tmux can be run here (tests GTEST_SKIP otherwise).
+  // True when tmux can be run here (see requireEndToEnd).
   static bool available();
 
   TmuxDriver();

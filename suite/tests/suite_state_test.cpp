@@ -2,26 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "suite/testing/state_file_text.h"
+
 namespace suite {
 namespace {
 
-const char* const kStateFile =
-    "# suite state\r\n"
-    "option.13=0\r\n"
-    "option.20=1\r\n"
-    "menuCursor=7\r\n"
-    "\r\n"
-    "dataDrive=B:\r\n"
-    "textColor=7\r\n"
-    "valueColor=14\r\n"
-    "highlightForeColor=4\r\n"
-    "highlightBackColor=7\r\n"
-    "backgroundColor=1\r\n"
-    "borderColor=4\r\n"
-    "aircraft.1=N4321K CESSNA 172\r\n"
-    "aircraft.2=x=y\r\n"
-    "ownerText=J. PILOT\r\n"
-    "suiteDate=12-25-89";
+// Written on DOS: CR LF, a last line without its end, and lines of the menu
+// program's own among the fields.
+const std::string kStateFile = testing::stateFileText({.logbookFunction = 1,
+                                                       .otherLines = {"menuCursor=7", ""},
+                                                       .dataDrive = "B:",
+                                                       .textColor = 7,
+                                                       .valueColor = 14,
+                                                       .highlightForeColor = 4,
+                                                       .highlightBackColor = 7,
+                                                       .backgroundColor = 1,
+                                                       .borderColor = 4,
+                                                       .aircraft = {"N4321K CESSNA 172", "x=y"},
+                                                       .ownerText = "J. PILOT",
+                                                       .lineEnd = "\r\n",
+                                                       .lastLineEnded = false});
 
 TEST(StateFile, ReadsTheFieldsItKnows) {
   const SuiteState state = StateFile::parse(kStateFile).state();

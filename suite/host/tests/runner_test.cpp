@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "suite/testing/end_to_end.h"
+#include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
@@ -19,14 +21,11 @@ using suite::testing::TmuxDriver;
 const std::string kKeyShow = SUITE_BIN_DIR "/avkeys";
 
 // Comments, an unknown name, CR LF and a last line without its end all go back as they came.
-const std::string kState =
-    "# suite state\r\n"
-    "option.13=0\r\n"
-    "option.20=1\r\n"
-    "dataDrive=\r\n"
-    "mystery=kept as it is\r\n"
-    "aircraft.1=N1234 C172\r\n"
-    "suiteDate=12-25-89";
+const std::string kState = suite::testing::stateFileText({.logbookFunction = 1,
+                                                          .otherLines = {"mystery=kept as it is"},
+                                                          .aircraft = {"N1234 C172"},
+                                                          .lineEnd = "\r\n",
+                                                          .lastLineEnded = false});
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,7 +47,7 @@ fs::path writeMenu(const fs::path& dir) {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
+    suite::testing::requireEndToEnd({kKeyShow});
     writeFile(dir.path() / "state.txt", kState);
   }
 

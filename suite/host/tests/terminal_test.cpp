@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "suite/testing/end_to_end.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
@@ -19,9 +20,7 @@ const std::string kKeyShow = SUITE_BIN_DIR "/avkeys";
 
 class TerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!TmuxDriver::available()) GTEST_SKIP() << "tmux is not installed";
-  }
+  void SetUp() override { suite::testing::requireEndToEnd({kKeyShow}); }
 
   void startKeyShow() {
     ASSERT_TRUE(tmux.start(kKeyShow, {}, dir.path()));

@@ -1,0 +1,39 @@
+#include "suite/testing/end_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "suite/testing/tmux_driver.h"
+
+namespace suite::testing {
+namespace {
+
+bool underContinuousIntegration() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && *ci != '\0';
+}
+
+std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>& programs) {
+  if (!TmuxDriver::available()) return "tmux is not installed";
+  for (const std::filesystem::path& program : programs) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(program, ignored)) return program.string() + " is not built";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void requireEndToEnd(const std::vector<std::filesystem::path>& programs) {
+  const std::optional<std::string> missing = missingPiece(programs);
+  if (!missing) return;
+  if (underContinuousIntegration()) {
+    FAIL() << *missing << "; CI is set, and there every end-to-end test must run";
+  }
+  GTEST_SKIP() << *missing;
+}
+
+}  // namespace suite::testing
