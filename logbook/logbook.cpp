@@ -42,6 +42,7 @@ void Logbook::startLogbook() {
   context_.selectionCursor = 1;
   context_.todayNumber = dayNumber(state.suiteDate);
   chooseFiles();
+  finishPendingChange();
   loadLogbookProfile();
   Screen screen = firstScreen();
   for (;;) screen = dispatch(screen);
@@ -49,8 +50,7 @@ void Logbook::startLogbook() {
 
 void Logbook::chooseFiles() {
   const std::string path = context_.state.storageOption() > 0.0F ? std::string(kFixedDataPath) : "";
-  context_.profileFile = path + "pl.dat";
-  context_.flightLogFile = path + "pllog.dat";
+  context_.files = logbookFilesIn(path);
 }
 
 Screen Logbook::firstScreen() const {
@@ -84,18 +84,33 @@ void Logbook::leaveLogbook() {
   suite::returnToMenu(context_.platform, context_.state);
 }
 
+// A change of the log and the profile that an earlier run could not finish
+// is finished before either file is read.
+void Logbook::finishPendingChange() {
+  suite::Platform& platform = context_.platform;
+  const CommitResult finished = logbook::finishPendingChange(platform.disk, context_.files);
+  if (finished.ok()) return;
+  suite::showNotice(platform,
+                    {"The logbook files cannot be brought up to date:", finished.problem + ".", "",
+                     "Both files have been left as they are.", "Press any key to return to the menu."});
+  suite::waitKey(platform);
+  platform.console.clear();
+  suite::returnToMenu(platform, context_.state);
+}
+
 // A missing file is a first start; a damaged one is left alone and the
 // program goes back to the menu without writing anything.
 void Logbook::loadLogbookProfile() {
   suite::Platform& platform = context_.platform;
-  ProfileLoad load = loadProfile(platform.disk, context_.profileFile);
+  ProfileLoad load = loadProfile(platform.disk, context_.files.profileFile);
   if (load.outcome != ProfileLoad::Outcome::unusable) {
     context_.logbook = std::move(load.profile);
+    context_.savedProfile = context_.logbook;
     return;
   }
-  suite::showNotice(platform,
-                    {"The logbook file " + context_.profileFile + " cannot be used:", load.problem + ".", "",
-                     "The file has been left as it is.", "Press any key to return to the menu."});
+  suite::showNotice(
+      platform, {"The logbook file " + context_.files.profileFile + " cannot be used:", load.problem + ".",
+                 "", "The file has been left as it is.", "Press any key to return to the menu."});
   suite::waitKey(platform);
   platform.console.clear();
   suite::returnToMenu(platform, context_.state);
@@ -104,7 +119,8 @@ void Logbook::loadLogbookProfile() {
 void Logbook::saveLogbookProfile() {
   for (;;) {
     const suite::DiskStatus status =
-        saveProfile(context_.platform.disk, context_.profileFile, context_.logbook);
+        saveProfile(context_.platform.disk, context_.files.profileFile, context_.logbook);
+    if (status.ok()) context_.savedProfile = context_.logbook;
     if (status.ok() || !askSaveAgain(status)) return;
   }
 }
@@ -112,9 +128,9 @@ void Logbook::saveLogbookProfile() {
 // After a failed save: true to try again, false to leave without saving.
 bool Logbook::askSaveAgain(const suite::DiskStatus& status) {
   suite::Platform& platform = context_.platform;
-  suite::showNotice(
-      platform, {"The logbook file " + context_.profileFile + " could not be saved:", status.reason + ".", "",
-                 "T  Try again", "L  Leave without saving the totals and profile changes"});
+  suite::showNotice(platform, {"The logbook file " + context_.files.profileFile + " could not be saved:",
+                               status.reason + ".", "", "T  Try again",
+                               "L  Leave without saving the totals and profile changes"});
   const char answer = suite::chooseLetter(platform, "TL");
   platform.console.clear();
   return answer == 'T';

@@ -25,6 +25,7 @@ class Logbook {
   Screen dispatch(Screen screen);
   Screen firstScreen() const;
   void chooseFiles();
+  void finishPendingChange();
   void loadLogbookProfile();
   void saveLogbookProfile();
   bool askSaveAgain(const suite::DiskStatus& status);

@@ -4,6 +4,7 @@
 
 #include "logbook/model/currency.h"
 #include "logbook/model/flight_hours.h"
+#include "logbook/model/logbook_commit.h"
 #include "logbook/model/profile.h"
 #include "logbook/model/report_selection.h"
 #include "suite/platform.h"
@@ -41,8 +42,10 @@ struct LogbookContext {
   int selectionCursor = 1;
   FlightHours currentFlight;
   CurrencyFigures currency;
-  std::string profileFile;
-  std::string flightLogFile;
+  // The profile as the profile file holds it: a logged flight is saved over
+  // it at once, without the edits the leave has not saved yet.
+  LogbookProfile savedProfile;
+  LogbookFiles files;
 };
 
 }  // namespace logbook

@@ -33,7 +33,10 @@ struct DirectoryListing {
 
 // Files as the programs name them: DOS names with an optional drive letter
 // ("B:avwrnd.dat", "d:\avpro\pl.dat") and "\" between directories, looked up
-// without regard to case. Every operation opens, works and closes.
+// without regard to case. Every operation opens, works and closes. Reading,
+// replacing and appending take regular files only: a directory, a device or
+// a pipe of that name is refused (accessDenied) without waiting on it. A file
+// without write permission is never replaced or appended to.
 class Disk {
  public:
   virtual ~Disk() = default;
@@ -49,6 +52,10 @@ class Disk {
   // cut back to the old length, so the file never holds half of the bytes.
   virtual DiskStatus appendFile(std::string_view dosName, std::string_view bytes) = 0;
   virtual DiskStatus deleteFile(std::string_view dosName) = 0;
+  // Removes the temporaries that a replaceFile of dosName left behind when it
+  // was cut off (the program stopped before its rename). Only files of that
+  // exact name form are touched.
+  virtual void removeLeftoverTemporaries(std::string_view dosName) = 0;
   virtual DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) = 0;
 };
 

@@ -18,6 +18,21 @@ struct FlightRecord {
 // are skipped; an item keeps every byte up to its comma, tabs and trailing
 // blanks included. A last record without both items is not a record.
 std::vector<FlightRecord> parseFlightLog(std::string_view bytes);
+// How the log ends, as an append finds it: whole, a last record that has
+// lost its final comma (its code whole and ended), or a cut-off record.
+enum class LogTail { whole, missingFinalComma, cutOff };
+LogTail logTailOf(std::string_view bytes);
+
+// What a reader finds wrong with a log: the records whose code is not 15
+// characters, and a cut-off record at the end (not among the records).
+struct LogDamage {
+  int damagedRecords = 0;
+  int firstDamaged = 0;  // the number (from 1) of the first damaged record
+  bool cutOffEnd = false;
+  bool any() const { return damagedRecords > 0 || cutOffEnd; }
+};
+LogDamage logDamageOf(std::string_view bytes);
+
 // The bytes one record appends: the code, a comma, the remarks, a comma.
 std::string flightRecordBytes(const FlightRecord& record);
 
@@ -25,6 +40,7 @@ std::string flightRecordBytes(const FlightRecord& record);
 // the log is as it was before.
 suite::DiskStatus appendFlightRecord(suite::Disk& disk, std::string_view path, const FlightRecord& record);
 // Reads every record of the log at path into records (emptied first).
-suite::DiskStatus readFlightLog(suite::Disk& disk, std::string_view path, std::vector<FlightRecord>& records);
+suite::DiskStatus readFlightLog(suite::Disk& disk, std::string_view path, std::vector<FlightRecord>& records,
+                                LogDamage* damage = nullptr);
 
 }  // namespace logbook

@@ -37,24 +37,32 @@ std::optional<int> askAircraft(LogbookContext& context) {
   }
 }
 
-// The record goes to the log first; only when it is there do the totals
-// grow. A failed append logs nothing and keeps the flight in the grid.
+// The record and the totals that include it are saved together, over the
+// profile as last saved; a failure logs nothing and keeps the flight in the grid.
 Screen appendFlight(LogbookContext& context, const std::string& dateText, int aircraft,
                     const std::string& remarks) {
   suite::Platform& platform = context.platform;
   const FlightRecord record{flightCode(dateText, aircraft, context.currentFlight), remarks};
-  const suite::DiskStatus status = appendFlightRecord(platform.disk, context.flightLogFile, record);
-  if (!status.ok()) {
-    suite::showNotice(
-        platform, {"The flight could not be added to " + context.flightLogFile + ":", status.reason + ".", "",
-                   "Nothing has been logged; the flight stays in the grid.",
-                   "Press any key to return to the logbook."});
+  LogbookProfile saved = context.savedProfile;
+  addToTotals(saved.hourTotals, context.currentFlight);
+  const CommitResult logged = commitFlight(platform.disk, context.files, saved, record);
+  if (logged.outcome == CommitResult::Outcome::notDone) {
+    suite::showNotice(platform,
+                      {"The flight could not be added to " + context.files.flightLogFile + ":",
+                       logged.problem + ".", "", "Nothing has been logged; the flight stays in the grid.",
+                       "Press any key to return to the logbook."});
     suite::waitKey(platform);
     return Screen::logbook;
   }
+  if (logged.outcome == CommitResult::Outcome::pending) {
+    suite::showNotice(platform, {"The flight could not be saved completely:", logged.problem + ".", "",
+                                 "It will be logged with its totals when the logbook starts again.",
+                                 "Press any key to return to the logbook."});
+    suite::waitKey(platform);
+  }
+  context.savedProfile = saved;
   addToTotals(context.logbook.hourTotals, context.currentFlight);
   context.currentFlight = FlightHours{};
-  context.profileChanged = true;
   return Screen::logbook;
 }
 

@@ -58,10 +58,11 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& p
   }
   // A log that is not there yet holds no flights.
   std::vector<FlightRecord> flightLog;
-  if (const suite::DiskStatus read = readFlightLog(platform.disk, context.flightLogFile, flightLog);
+  if (const suite::DiskStatus read = readFlightLog(platform.disk, context.files.flightLogFile, flightLog);
       !read.ok() && read.error != suite::DiskError::fileNotFound) {
-    showReportProblem(platform, "Flight log problem",
-                      "The flight log " + context.flightLogFile + " cannot be read: " + read.reason + ".");
+    showReportProblem(
+        platform, "Flight log problem",
+        "The flight log " + context.files.flightLogFile + " cannot be read: " + read.reason + ".");
     return ReportEnd::failed;
   }
   std::array<int, kHourColumns> reportTotals{};

@@ -24,17 +24,25 @@ Screen resetLogbookHours(LogbookContext& context) {
     suite::pause(platform, 3);
     return Screen::leave;
   }
-  // The log goes first: when it cannot be emptied the totals stay as they
-  // are, so they keep matching the flights still in it.
-  if (const suite::DiskStatus emptied = platform.disk.replaceFile(context.flightLogFile, ""); !emptied.ok()) {
-    suite::showNotice(
-        platform, {"The flight log " + context.flightLogFile + " could not be emptied:", emptied.reason + ".",
-                   "", "Nothing has been reset.", "Press any key to return to the menu."});
+  // The emptied log and the zeroed profile are saved together.
+  LogbookProfile cleared = context.logbook;
+  clearLoggedData(cleared);
+  const CommitResult reset = commitReset(platform.disk, context.files, cleared);
+  if (reset.outcome == CommitResult::Outcome::notDone) {
+    suite::showNotice(platform, {"The flight log " + context.files.flightLogFile + " could not be emptied:",
+                                 reset.problem + ".", "", "Nothing has been reset.",
+                                 "Press any key to return to the menu."});
     suite::waitKey(platform);
     return Screen::leave;
   }
-  clearLoggedData(context.logbook);
-  context.profileChanged = true;
+  if (reset.outcome == CommitResult::Outcome::pending) {
+    suite::showNotice(platform, {"The reset could not be saved completely:", reset.problem + ".", "",
+                                 "It will be finished when the logbook starts again.",
+                                 "Press any key to return to the menu."});
+    suite::waitKey(platform);
+  }
+  context.logbook = cleared;
+  context.savedProfile = cleared;
   return Screen::leave;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "logbook/model/flight_log.h"
 #include "logbook/tests/logbook_fixture.h"
 
 namespace logbook {
@@ -15,6 +16,8 @@ class DriverTest : public LogbookTest {
  protected:
   // MEL 1 logged in aircraft 1 on 01-01-89, remarks X.
   void logAFlight() { tp.terminal.type("\r1\rl1\r010189yX\r"); }
+  // Changes the pilot name with change top data.
+  void renamePilot(const std::string& name) { tp.terminal.type("c1\r" + name + "\r"); }
 };
 
 TEST_F(DriverTest, AnUnchangedProfileIsNotRewritten) {
@@ -105,7 +108,7 @@ TEST_F(DriverTest, AFailedSaveCanBeTriedAgainOrGivenUp) {
   writeProfile(LogbookProfile{});
   fs::rename(tp.dir() / "pl.dat", drive / "avpro" / "pl.dat");
   std::string notice;
-  logAFlight();
+  renamePilot("FIRST NAME");
   tp.terminal.then([&] { fs::rename(drive / "avpro", drive / "away"); }).key(keys::kEsc);
   tp.terminal.then([&] { notice = tp.row(10) + tp.row(13) + tp.row(14); }).type("xT");
   tp.terminal.then([&] { fs::rename(drive / "away", drive / "avpro"); }).type("t");
@@ -115,13 +118,19 @@ TEST_F(DriverTest, AFailedSaveCanBeTriedAgainOrGivenUp) {
   EXPECT_EQ(notice.substr(160, 33), "         L  Leave without saving ");
   const ProfileRead saved = parseProfile(tp.readFile("drive_D/avpro/pl.dat"));
   ASSERT_TRUE(saved.profile);
-  EXPECT_FLOAT_EQ(saved.profile->hourTotals[kTotal], 1.0F);
+  EXPECT_EQ(saved.profile->pilotProfile[kPilotName], "FIRST NAME");
 
+  // A flight logged before the failed leave is saved with its totals all the same.
   logAFlight();
+  renamePilot("SECOND NAME");
   tp.terminal.then([&] { fs::rename(drive / "avpro", drive / "away"); }).key(keys::kEsc).type("L");
   EXPECT_EQ(runLogbook().next, Next::startMenu);
   fs::rename(drive / "away", drive / "avpro");
-  EXPECT_EQ(tp.readFile("drive_D/avpro/pl.dat"), profileBytes(*saved.profile));
+  const ProfileRead left = parseProfile(tp.readFile("drive_D/avpro/pl.dat"));
+  ASSERT_TRUE(left.profile);
+  EXPECT_EQ(left.profile->pilotProfile[kPilotName], "FIRST NAME");
+  EXPECT_FLOAT_EQ(left.profile->hourTotals[kTotal], 1.0F);
+  EXPECT_EQ(parseFlightLog(tp.readFile("drive_D/avpro/pllog.dat")).size(), 1U);
 }
 
 }  // namespace

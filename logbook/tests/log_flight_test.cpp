@@ -78,15 +78,18 @@ TEST_F(LogFlightTest, AsksForTheDateAndRemarksInPlace) {
             "           Begin entry with \"@\" for business use." + std::string(31, ' '));
 }
 
-TEST_F(LogFlightTest, AQuitAfterALoggedFlightKeepsTheRecordAndTheOldTotals) {
-  const std::string before = tp.readFile("pl.dat");
+TEST_F(LogFlightTest, AQuitAfterALoggedFlightKeepsTheRecordWithItsTotalsButNotTheEdits) {
+  tp.terminal.type("c1\rNEW NAME\r");
   typeMelFlight();
   answer("2\r", "101089y", "\r");
   tp.terminal.key(keys::kAltQ);
   runLogbook();
   EXPECT_EQ(state.logbookFunction(), 99);
   EXPECT_EQ(tp.readFile("pllog.dat"), kMelFlightCode + ",,");
-  EXPECT_EQ(tp.readFile("pl.dat"), before);
+  LogbookProfile expected = pilotWithHours();
+  expected.hourTotals = {125.3F, 1.2F, 4.5F, 121.5F, 9.5F, 110.7F, 20.3F, 102, 29, 131};
+  EXPECT_EQ(tp.readFile("pl.dat"), profileBytes(expected));
+  EXPECT_FALSE(tp.exists("plintent.dat"));
 }
 
 TEST_F(LogFlightTest, EscAtTheAircraftOrTheRemarksKeepsTheFlightAndAtTheDateDropsIt) {

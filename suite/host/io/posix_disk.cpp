@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "suite/dos_names.h"
 
@@ -71,6 +73,42 @@ DiskStatus writeAll(int fd, std::string_view bytes) {
   return {};
 }
 
+// A file that exists must be a regular file the user lets us write.
+DiskStatus checkWritable(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? DiskStatus{} : failure(errno);
+  if (S_ISDIR(info.st_mode)) return DiskStatus{DiskError::accessDenied, "it is a directory"};
+  if (!S_ISREG(info.st_mode)) return DiskStatus{DiskError::accessDenied, "it is not a regular file"};
+  // Write bits are checked as well as access(): root may write anything.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0) {
+    return DiskStatus{DiskError::accessDenied, "the file is read-only"};
+  }
+  return {};
+}
+
+// An open file must be a regular file; the descriptor is closed otherwise.
+DiskStatus checkRegular(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return failure(errno);
+  if (S_ISREG(info.st_mode)) return {};
+  ::close(fd);
+  return DiskStatus{DiskError::accessDenied,
+                    S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file"};
+}
+
+// ".NAME.XXXXXX" as mkstemp makes it from the template of replaceHostFile.
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+  constexpr std::size_t kRandomPart = 6;
+  if (entry.size() != name.size() + 2 + kRandomPart || entry[0] != '.' || entry[name.size() + 1] != '.') {
+    return false;
+  }
+  if (!sameName(entry.substr(1, name.size()), name)) return false;
+  for (char c : entry.substr(name.size() + 2)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 void syncDirectory(const fs::path& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -82,6 +120,7 @@ void syncDirectory(const fs::path& directory) {
 }  // namespace
 
 DiskStatus replaceHostFile(const fs::path& path, std::string_view bytes) {
+  if (DiskStatus writable = checkWritable(path); !writable.ok()) return writable;
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temporary.data());
@@ -166,8 +205,10 @@ DiskStatus PosixDisk::readFile(std::string_view dosName, std::string& bytes) {
   bytes.clear();
   const Resolved file = resolve(dosName);
   if (!file.status.ok()) return file.status;
-  const int fd = ::open(file.path.c_str(), O_RDONLY);
+  // Non-blocking, so that a pipe or a device of that name cannot hold the program.
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return failure(errno);
+  if (DiskStatus regular = checkRegular(fd); !regular.ok()) return regular;
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -193,8 +234,11 @@ DiskStatus PosixDisk::replaceFile(std::string_view dosName, std::string_view byt
 DiskStatus PosixDisk::appendFile(std::string_view dosName, std::string_view bytes) {
   const Resolved file = resolve(dosName);
   if (!file.status.ok()) return file.status;
-  const int fd = ::open(file.path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
+  if (DiskStatus writable = checkWritable(file.path); !writable.ok()) return writable;
+  const int fd =
+      ::open(file.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return failure(errno);
+  if (DiskStatus regular = checkRegular(fd); !regular.ok()) return regular;
   struct stat before {};
   ::fstat(fd, &before);
   DiskStatus status = writeAll(fd, bytes);
@@ -213,6 +257,26 @@ DiskStatus PosixDisk::deleteFile(std::string_view dosName) {
   if (isDirectory(file.path)) return DiskStatus{DiskError::accessDenied, "is a directory"};
   if (::unlink(file.path.c_str()) != 0) return failure(errno);
   return {};
+}
+
+void PosixDisk::removeLeftoverTemporaries(std::string_view dosName) {
+  const Resolved file = resolve(dosName);
+  if (!file.status.ok()) return;
+  const fs::path directory = file.path.parent_path();
+  const std::string name = file.path.filename().string();
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = ::readdir(dir)) {
+    if (isTemporaryOf(entry->d_name, name)) leftovers.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& leftover : leftovers) {
+    struct stat info {};
+    if (::lstat((directory / leftover).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      ::unlink((directory / leftover).c_str());
+    }
+  }
 }
 
 DiskStatus PosixDisk::renameFile(std::string_view fromDosName, std::string_view toDosName) {

@@ -12,8 +12,9 @@ namespace suite::host {
 using DriveTable = std::map<char, std::filesystem::path>;
 
 // Replaces a host file whole: written to a temporary file in the same
-// directory, flushed to disk and renamed over it; a failure leaves the old
-// file as it was.
+// directory (".NAME.XXXXXX", with the old file's permission bits), flushed to
+// disk and renamed over it; a failure leaves the old file as it was. A file
+// that is not a regular file, or that may not be written, is not replaced.
 DiskStatus replaceHostFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The drives named by the settings AV_DRIVE_A ... AV_DRIVE_Z.
@@ -32,6 +33,7 @@ class PosixDisk : public Disk {
   DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus deleteFile(std::string_view dosName) override;
+  void removeLeftoverTemporaries(std::string_view dosName) override;
   DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
 
   // The host path a DOS name stands for (the existing spelling when there is
