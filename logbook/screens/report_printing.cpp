@@ -41,6 +41,21 @@ void showReportProblem(suite::Platform& platform, std::string_view problem, std:
   suite::pause(platform, 3);
 }
 
+// After a report of a damaged log: what was wrong, so that nothing is missed
+// without a word.
+void showLogDamage(suite::Platform& platform, const std::string& file, const LogDamage& damage) {
+  std::string records;
+  if (damage.damagedRecords > 0) {
+    records = std::to_string(damage.damagedRecords) +
+              " record(s) with a damaged flight code, the first record " +
+              std::to_string(damage.firstDamaged) + ".";
+  }
+  suite::showNotice(platform, {"The flight log " + file + " is damaged:", records,
+                               damage.cutOffEnd ? "Its last record is cut off and was not printed." : "", "",
+                               "The other records have been printed."});
+  suite::pause(platform, 3);
+}
+
 }  // namespace
 
 ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& printer) {
@@ -58,7 +73,9 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& p
   }
   // A log that is not there yet holds no flights.
   std::vector<FlightRecord> flightLog;
-  if (const suite::DiskStatus read = readFlightLog(platform.disk, context.files.flightLogFile, flightLog);
+  LogDamage damage;
+  if (const suite::DiskStatus read =
+          readFlightLog(platform.disk, context.files.flightLogFile, flightLog, &damage);
       !read.ok() && read.error != suite::DiskError::fileNotFound) {
     showReportProblem(
         platform, "Flight log problem",
@@ -89,7 +106,9 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& p
       if (choice == StopChoice::escape) return ReportEnd::escape;
     }
   }
-  return printer.print(reportEnd(reportTotals)) ? ReportEnd::complete : printerFailed();
+  if (!printer.print(reportEnd(reportTotals))) return printerFailed();
+  if (damage.any()) showLogDamage(platform, context.files.flightLogFile, damage);
+  return ReportEnd::complete;
 }
 
 }  // namespace logbook

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "logbook/model/flight_log.h"
+#include "logbook/model/logbook_commit.h"
+#include "logbook/tests/sample_logbook.h"
+#include "suite/testing/crashing_disk.h"
+
+namespace logbook {
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = suite::keys;
+using suite::testing::CrashingDisk;
+using suite::testing::SimulatedCrash;
+
+const std::vector<FlightRecord> kTwoFlights = {
+    testing::loggedFlight("06-01-89", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 2.1F}, "ONE"),
+    testing::loggedFlight("06-02-89", 2, {.sel = 1.5F, .day = 1.5F, .vfr = 0.0F, .pic = 1.5F}, "TWO"),
+};
+
+// What the two files hold: the number of records and the TOTAL column.
+struct Pair {
+  std::size_t records = 0;
+  float total = 0;
+  bool operator==(const Pair&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Pair& pair) {
+  return out << pair.records << " records, TOTAL " << pair.total;
+}
+
+Pair pairOf(const suite::testing::TestPlatform& tp) {
+  const ProfileRead profile = parseProfile(tp.readFile("pl.dat"));
+  EXPECT_TRUE(profile.profile) << profile.problem;
+  return {parseFlightLog(tp.readFile("pllog.dat")).size(),
+          profile.profile ? profile.profile->hourTotals[kTotal] : -1.0F};
+}
+
+// The names in the directory that start with a point: temporaries.
+std::vector<std::string> hiddenFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.') names.push_back(name);
+  }
+  return names;
+}
+
+class LogbookFilesTest : public SampleLogbookTest {
+ protected:
+  LogbookFilesTest() { tp.writeFile("pllog.dat", testing::flightLogBytes(kTwoFlights)); }
+
+  // One run of function on a fresh copy of this fixture's files, through a
+  // disk that stops the program at the chosen write. Returns whether the
+  // crash came, and the pair the next start sees.
+  struct CrashedRun {
+    bool crashed = false;
+    int writes = 0;
+    Pair pair;
+  };
+  CrashedRun runWithCrash(int function, const std::string& keysTyped, int write,
+                          CrashingDisk::Moment moment) {
+    suite::testing::TestPlatform fresh;
+    fresh.writeFile("avwrnd.dat", "");
+    fresh.writeFile("pl.dat", tp.readFile("pl.dat"));
+    fresh.writeFile("pllog.dat", tp.readFile("pllog.dat"));
+    suite::SuiteState runState = state;
+    runState.setLogbookFunction(static_cast<float>(function));
+    CrashingDisk crashing(fresh.disk);
+    crashing.crashAt(write, moment);
+    suite::Platform platform(fresh.terminal, fresh.clock, crashing, fresh.printers);
+    CrashedRun run;
+    fresh.terminal.type(keysTyped);
+    try {
+      Logbook(platform, runState).startLogbook();
+    } catch (const SimulatedCrash&) {
+      run.crashed = true;
+    } catch (const suite::ProgramEnd&) {
+    }
+    run.writes = crashing.writes();
+    // The next start: the logbook screen, left at once.
+    suite::SuiteState next = state;
+    fresh.terminal = suite::testing::VirtualTerminal{};
+    fresh.terminal.key(keys::kEsc);
+    try {
+      Logbook(fresh.platform, next).startLogbook();
+    } catch (const suite::ProgramEnd&) {
+    }
+    run.pair = pairOf(fresh);
+    EXPECT_FALSE(fresh.exists("plintent.dat"));
+    EXPECT_EQ(hiddenFiles(fresh.dir()), std::vector<std::string>{});
+    return run;
+  }
+
+  // Stops the run at every write and moment in turn; the next start always
+  // sees the pair as before or as after.
+  void expectBeforeOrAfterAtEveryStop(int function, const std::string& keysTyped, Pair after) {
+    const Pair before = pairOf(tp);
+    const CrashedRun whole = runWithCrash(function, keysTyped, -1, CrashingDisk::Moment::before);
+    ASSERT_FALSE(whole.crashed);
+    EXPECT_EQ(whole.pair, after);
+    ASSERT_GE(whole.writes, 3);
+    int sawBefore = 0;
+    int sawAfter = 0;
+    for (int write = 0; write < whole.writes; ++write) {
+      for (CrashingDisk::Moment moment :
+           {CrashingDisk::Moment::before, CrashingDisk::Moment::during, CrashingDisk::Moment::after}) {
+        const CrashedRun run = runWithCrash(function, keysTyped, write, moment);
+        EXPECT_TRUE(run.crashed) << write;
+        EXPECT_TRUE(run.pair == before || run.pair == after)
+            << "stopped at write " << write << " moment " << static_cast<int>(moment) << ": " << run.pair;
+        sawBefore += run.pair == before;
+        sawAfter += run.pair == after;
+      }
+    }
+    EXPECT_GT(sawBefore, 0);  // stopped ahead of the intent
+    EXPECT_GT(sawAfter, 0);   // stopped after it: finished by the next start
+  }
+};
+
+TEST_F(LogbookFilesTest, AStopAtAnyWriteOfAnAppendLeavesThePairBeforeOrAfter) {
+  // MEL 1.0 in aircraft 1 on 01-01-89, then Esc.
+  const Pair before = pairOf(tp);
+  expectBeforeOrAfterAtEveryStop(1, "\r1\rl1\r010189yX\r\x1b", {3, before.total + 1.0F});
+}
+
+TEST_F(LogbookFilesTest, AStopAtAnyWriteOfTheResetLeavesThePairBeforeOrAfter) {
+  expectBeforeOrAfterAtEveryStop(3, "YES\r", {0, 0.0F});
+}
+
+TEST_F(LogbookFilesTest, AnIntentLeftBehindIsFinishedAndLeftoversRemoved) {
+  CommitIntent intent;
+  intent.logLength = tp.readFile("pllog.dat").size();
+  intent.logBytes = flightRecordBytes(testing::loggedFlight("06-03-89", 1, {.mel = 1.0F}, "THREE"));
+  LogbookProfile after = testing::sampleProfile();
+  after.hourTotals[kTotal] = 200.0F;
+  intent.profileBytes = profileBytes(after);
+  tp.writeFile("plintent.dat", intentBytes(intent));
+  tp.writeFile("pllog.dat", tp.readFile("pllog.dat") + intent.logBytes.substr(0, 7));  // cut off mid-append
+  tp.writeFile(".pl.dat.a1B2c3", "half a profile");
+  tp.writeFile(".pl.dat.keepme1", "not ours: seven characters");
+  tp.writeFile(".PLLOG.DAT.zzzzzz", "a cut-off replace of the log");
+  tp.terminal.key(keys::kEsc);
+  run(1);
+  EXPECT_EQ(pairOf(tp), (Pair{3, 200.0F}));
+  EXPECT_FALSE(tp.exists("plintent.dat"));
+  EXPECT_EQ(hiddenFiles(tp.dir()), std::vector<std::string>{".pl.dat.keepme1"});
+}
+
+TEST_F(LogbookFilesTest, ADamagedIntentStopsTheStartAndTouchesNothing) {
+  tp.writeFile("plintent.dat", "AVPL INTENT 1\nappend\n12\n");
+  const std::string profile = tp.readFile("pl.dat");
+  const std::string log = tp.readFile("pllog.dat");
+  tp.terminal.then([&] {
+    EXPECT_EQ(tp.text(10, 10, 47), "The logbook files cannot be brought up to date:");
+    EXPECT_EQ(tp.text(11, 10, 39), "the file plintent.dat is damaged; it ha");
+  });
+  tp.terminal.key(keys::kEnter);
+  run(1);
+  EXPECT_EQ(tp.readFile("pl.dat"), profile);
+  EXPECT_EQ(tp.readFile("pllog.dat"), log);
+  EXPECT_TRUE(tp.exists("plintent.dat"));
+}
+
+TEST_F(LogbookFilesTest, AnAppendRestoresALostFinalCommaAndRefusesACutOffRecord) {
+  const std::string two = testing::flightLogBytes(kTwoFlights);
+  tp.writeFile("pllog.dat", two.substr(0, two.size() - 1));
+  tp.terminal.type("\r1\rl1\r010189yX\r").key(keys::kEsc);
+  run(1);
+  const std::vector<FlightRecord> records = parseFlightLog(tp.readFile("pllog.dat"));
+  ASSERT_EQ(records.size(), 3U);
+  EXPECT_EQ(records[1].remarks, "TWO");
+  EXPECT_EQ(records[2].remarks, "X");
+
+  const std::string cutOff = two + kTwoFlights[0].flightCode.substr(0, 9);
+  tp.writeFile("pllog.dat", cutOff);
+  const std::string profile = tp.readFile("pl.dat");
+  std::string notice;
+  tp.terminal.type("\r1\rl1\r010189yX\r").then([&] { notice = tp.row(10) + tp.row(11) + tp.row(13); });
+  tp.terminal.key(keys::kEnter).key(keys::kEsc).type("y");
+  run(1);
+  EXPECT_EQ(notice.substr(9, 45), "The flight could not be added to pllog.dat:  ");
+  EXPECT_EQ(notice.substr(89, 71), "the flight log pllog.dat ends in a cut-off record; nothing has been wri");
+  EXPECT_EQ(notice.substr(169, 53), "Nothing has been logged; the flight stays in the grid");
+  EXPECT_EQ(tp.readFile("pllog.dat"), cutOff);
+  EXPECT_EQ(tp.readFile("pl.dat"), profile);
+}
+
+TEST_F(LogbookFilesTest, TheReportOfADamagedLogSaysSo) {
+  std::vector<FlightRecord> flights = kTwoFlights;
+  flights[1].flightCode.resize(9);
+  tp.writeFile("pllog.dat", testing::flightLogBytes(flights) + kTwoFlights[0].flightCode + ",");
+  std::string notice;
+  // The two records are polled for a key; the notice comes after the report.
+  tp.terminal.type("PA").idlePolls(2).then(
+      [&] { notice = tp.row(10) + tp.row(11) + tp.row(12) + tp.row(14); });
+  tp.terminal.wait(3000);
+  run(2);
+  EXPECT_EQ(notice.substr(9, 37), "The flight log pllog.dat is damaged: ");
+  EXPECT_EQ(notice.substr(89, 70), "1 record(s) with a damaged flight code, the first record 2.           ");
+  EXPECT_EQ(notice.substr(169, 48), "Its last record is cut off and was not printed. ");
+  EXPECT_EQ(notice.substr(249, 36), "The other records have been printed.");
+  testing::Printout printout(state.aircraftList);
+  const std::string lines = printout.flights(flights);
+  EXPECT_EQ(paper(), testing::kProbeLine + testing::sampleHeader() + lines + printout.end());
+}
+
+TEST_F(LogbookFilesTest, OnlyARegularWritableProfileIsUsed) {
+  // A pipe of that name is refused at once, not waited on.
+  fs::remove(tp.dir() / "pl.dat");
+  ASSERT_EQ(::mkfifo((tp.dir() / "pl.dat").c_str(), 0600), 0);
+  std::string notice;
+  tp.terminal.then([&] { notice = tp.row(10) + tp.row(11); }).key(keys::kEnter);
+  const auto start = std::chrono::steady_clock::now();
+  run(1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(notice.substr(9, 47), "The logbook file pl.dat cannot be used:        ");
+  EXPECT_EQ(notice.substr(89, 51), "it cannot be read: it is not a regular file.       ");
+  EXPECT_TRUE(fs::is_fifo(tp.dir() / "pl.dat"));
+
+  // A profile the pilot made read-only is not replaced behind their back.
+  fs::remove(tp.dir() / "pl.dat");
+  writeProfile(testing::sampleProfile());
+  const std::string profile = tp.readFile("pl.dat");
+  fs::permissions(tp.dir() / "pl.dat", fs::perms::owner_read | fs::perms::group_read);
+  tp.terminal.type("c1\rNEW NAME\r")
+      .key(keys::kEsc)
+      .then([&] { notice = tp.row(10) + tp.row(11); })
+      .type("L");
+  run(1);
+  EXPECT_EQ(notice.substr(9, 47), "The logbook file pl.dat could not be saved:    ");
+  EXPECT_EQ(notice.substr(89, 22), "the file is read-only.");
+  EXPECT_EQ(tp.readFile("pl.dat"), profile);
+  EXPECT_EQ(fs::status(tp.dir() / "pl.dat").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace logbook

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string_view>
+
+#include "suite/disk.h"
+#include "suite/host/io/posix_disk.h"
+
+namespace suite::testing {
+
+// Thrown by CrashingDisk where the program stops. Not a std::exception, so
+// nothing but the test that expects it can catch it.
+struct SimulatedCrash {};
+
+// A real disk that stops the program at a chosen write, as a kill or a power
+// cut would: before the write, in the middle of it (a replace leaves its
+// temporary with half the bytes, an append half its bytes), or after it.
+// Reads and listings pass through; writes are counted from 0.
+class CrashingDisk : public Disk {
+ public:
+  enum class Moment { before, during, after };
+  explicit CrashingDisk(host::PosixDisk& disk) : disk_(disk) {}
+
+  void crashAt(int write, Moment moment) {
+    crashWrite_ = write;
+    moment_ = moment;
+  }
+  int writes() const { return writes_; }
+
+  DirectoryListing listDirectory(std::string_view dosDirectory) override {
+    return disk_.listDirectory(dosDirectory);
+  }
+  DiskStatus readFile(std::string_view dosName, std::string& bytes) override {
+    return disk_.readFile(dosName, bytes);
+  }
+  DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
+  DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
+  DiskStatus deleteFile(std::string_view dosName) override;
+  DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
+  void removeLeftoverTemporaries(std::string_view dosName) override {
+    disk_.removeLeftoverTemporaries(dosName);
+  }
+
+ private:
+  // Counts a write; throws when it is the chosen one and the moment has come.
+  bool crashesNow(Moment moment);
+  void crashAfter();
+
+  host::PosixDisk& disk_;
+  int writes_ = 0;
+  int crashWrite_ = -1;
+  Moment moment_ = Moment::before;
+};
+
+}  // namespace suite::testing
