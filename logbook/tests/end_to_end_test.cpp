@@ -36,6 +36,33 @@ class EndToEndTest : public ::testing::Test {
     return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
   }
 
+  // From the logbook screen: MEL 1.2 (DAY 1.2, VFR 0.7, PIC 1.2) in aircraft 2
+  // on 10-10-89, logged until the totals show it.
+  ::testing::AssertionResult logMelFlight(const std::string& remarks, const std::string& totalsShown) {
+    const std::string bar = "\xe2\x94\x82";  // the column separator as the terminal shows it
+    tmux.sendKeys({"Right"});
+    tmux.typeText("1.2");
+    if (auto shown = shows({"Enter"}, "Log hours"); !shown) return shown;
+    tmux.typeText("1.2");
+    tmux.sendKeys({"Enter"});
+    tmux.typeText(".7");
+    if (auto shown = shows({"Enter"}, "0.7     0.5" + bar); !shown) return shown;
+    tmux.typeText("1.2");
+    if (auto shown = shows({"Enter", "Enter", "Enter", "Enter", "l"},
+                           "Enter index number of aircraft of this flight:");
+        !shown) {
+      return shown;
+    }
+    if (auto shown = shows({}, " 2 N55PA PIPER SENECA"); !shown) return shown;
+    tmux.typeText("2");
+    if (auto shown = shows({"Enter"}, "Enter date of flight:"); !shown) return shown;
+    tmux.typeText("101089");
+    if (auto shown = shows({}, "Is your entry correct (Y/N)?"); !shown) return shown;
+    if (auto shown = shows({"y"}, "From-To/Remarks (40 Char):"); !shown) return shown;
+    tmux.typeText(remarks);
+    return shows({"Enter"}, totalsShown);
+  }
+
   suite::testing::TestPlatform files;  // its directory is the logbook's
   TmuxDriver tmux;
 };
@@ -47,26 +74,10 @@ TEST_F(EndToEndTest, TheMenuStartsTheLogbookAFlightIsLoggedAndEscReturns) {
   files.writeFile("pl.dat", profileBytes(profile));
   ASSERT_TRUE(tmux.start(kMenu, {"state.txt"}, files.dir()));
   ASSERT_TRUE(tmux.waitFor("S U I T E   M E N U")) << tmux.screen();
-  const std::string bar = "\xe2\x94\x82";  // the column separator as the terminal shows it
+  const std::string bar = "\xe2\x94\x82";
   ASSERT_TRUE(shows({"1"}, "Pilot name........: ALEX MORGAN"));
-  tmux.sendKeys({"Right"});
-  tmux.typeText("1.2");
-  ASSERT_TRUE(shows({"Enter"}, "Log hours"));
-  tmux.typeText("1.2");
-  tmux.sendKeys({"Enter"});
-  tmux.typeText(".7");
-  ASSERT_TRUE(shows({"Enter"}, "0.7     0.5" + bar));
-  tmux.typeText("1.2");
-  ASSERT_TRUE(
-      shows({"Enter", "Enter", "Enter", "Enter", "l"}, "Enter index number of aircraft of this flight:"));
-  ASSERT_TRUE(shows({}, " 2 N55PA PIPER SENECA"));
-  tmux.typeText("2");
-  ASSERT_TRUE(shows({"Enter"}, "Enter date of flight:"));
-  tmux.typeText("101089");
-  ASSERT_TRUE(shows({}, "Is your entry correct (Y/N)?"));
-  ASSERT_TRUE(shows({"y"}, "From-To/Remarks (40 Char):"));
-  tmux.typeText("@KDEN-KCOS, training");
-  ASSERT_TRUE(shows({"Enter"}, "11.2    10.0" + bar + "   11.2    10.0" + bar + "   10.7    10.5" + bar));
+  ASSERT_TRUE(logMelFlight("@KDEN-KCOS, training",
+                           "11.2    10.0" + bar + "   11.2    10.0" + bar + "   10.7    10.5" + bar));
   ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
 
   EXPECT_EQ(files.readFile("pllog.dat"),
@@ -80,6 +91,43 @@ TEST_F(EndToEndTest, TheMenuStartsTheLogbookAFlightIsLoggedAndEscReturns) {
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
 }
+
+// A flight logged and then left without the leave (Alt+Q, or the window
+// closed): the log and the totals agree, the flight counted once.
+class LoggedFlightEnd : public EndToEndTest {
+ protected:
+  void logThenEnd(bool closeWindow) {
+    LogbookProfile profile;
+    profile.pilotProfile[kPilotName] = "ALEX MORGAN";
+    profile.hourTotals.fill(10.0F);
+    files.writeFile("pl.dat", profileBytes(profile));
+    files.writeFile("state.txt",
+                    suite::testing::stateFileText({.logbookFunction = 1,
+                                                   .textColor = 7,
+                                                   .highlightForeColor = 4,
+                                                   .highlightBackColor = 7,
+                                                   .backgroundColor = 1,
+                                                   .aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA"}}));
+    ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avpl", {"state.txt"}, files.dir()));
+    ASSERT_TRUE(tmux.waitFor("Pilot name........: ALEX MORGAN")) << tmux.screen();
+    ASSERT_TRUE(logMelFlight("ONCE", "11.2    10.0"));
+    if (closeWindow) {
+      tmux.closeWindow();
+    } else {
+      ASSERT_TRUE(shows({"M-q"}, "S U I T E   M E N U"));
+    }
+    EXPECT_EQ(files.readFile("pllog.dat"),
+              "\x99\xCA"
+              "4\xFA\xFA\xFA\x0C\xFA\xFA\xFA\x0C\xFA\x07\xFA\x0C,ONCE,");
+    profile.hourTotals = {10, 11.2F, 10, 11.2F, 10, 10.7F, 10.5F, 11.2F, 10, 11.2F};
+    EXPECT_EQ(files.readFile("pl.dat"), profileBytes(profile));
+    EXPECT_FALSE(files.exists("plintent.dat"));
+  }
+};
+
+TEST_F(LoggedFlightEnd, AltQ) { logThenEnd(false); }
+
+TEST_F(LoggedFlightEnd, WindowClosed) { logThenEnd(true); }
 
 }  // namespace
 }  // namespace logbook

@@ -148,6 +148,8 @@ void TmuxDriver::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxDriver::typeText(const std::string& text) { tmux({"send-keys", "-t", kSession, "-l", "--", text}); }
 
+void TmuxDriver::closeWindow() { tmux({"kill-session", "-t", kSession}); }
+
 std::string TmuxDriver::screen() { return tmux({"capture-pane", "-p", "-t", kSession}).output; }
 
 std::string TmuxDriver::screenWithColors() {

@@ -75,6 +75,9 @@ class TmuxDriver {
   pid_t pid();
   // User and system CPU time the process has used so far, in seconds.
   double cpuSeconds();
+  // Closes the window as a user closing the terminal would: the program
+  // gets its hang-up. The pane's last screen is gone after it.
+  void closeWindow();
   // Makes the window columns x rows (a terminal made smaller or larger).
   void resize(int columns, int rows);
 
