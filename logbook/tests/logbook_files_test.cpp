@@ -223,6 +223,16 @@ TEST_F(LogbookFilesTest, OnlyARegularWritableProfileIsUsed) {
   EXPECT_EQ(notice.substr(89, 51), "it cannot be read: it is not a regular file.       ");
   EXPECT_TRUE(fs::is_fifo(tp.dir() / "pl.dat"));
 
+  // A saved profile keeps the permissions the pilot gave the file.
+  fs::remove(tp.dir() / "pl.dat");
+  writeProfile(testing::sampleProfile());
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(tp.dir() / "pl.dat", shared);
+  tp.terminal.type("c1\rNEW NAME\r").key(keys::kEsc);
+  run(1);
+  EXPECT_EQ(savedProfile().pilotProfile[kPilotName], "NEW NAME");
+  EXPECT_EQ(fs::status(tp.dir() / "pl.dat").permissions() & fs::perms::all, shared);
+
   // A profile the pilot made read-only is not replaced behind their back.
   fs::remove(tp.dir() / "pl.dat");
   writeProfile(testing::sampleProfile());
