@@ -3,6 +3,7 @@
 #include "logbook/model/dates.h"
 #include "logbook/screens/notice.h"
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

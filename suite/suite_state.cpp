@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "suite/bars.h"
 #include "suite/exits.h"
+#include "suite/key_wait.h"
 #include "suite/number_text.h"
 
 namespace suite {

@@ -6,6 +6,7 @@
 #include "logbook/screens/aircraft_list.h"
 #include "logbook/screens/notice.h"
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

@@ -1,6 +1,7 @@
 #include "logbook/logbook.h"
 #include "logbook/screens/report_printer.h"
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 

@@ -8,6 +8,7 @@
 #include "logbook/screens/notice.h"
 #include "logbook/screens/report_printer.h"
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 

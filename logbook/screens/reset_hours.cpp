@@ -2,6 +2,7 @@
 #include "logbook/model/currency_entries.h"
 #include "logbook/screens/notice.h"
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 

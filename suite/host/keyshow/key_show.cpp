@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "suite/bars.h"
 #include "suite/exits.h"
 #include "suite/host/program_runner.h"
 #include "suite/key.h"
+#include "suite/key_wait.h"
 
 namespace suite::host {
 namespace {
