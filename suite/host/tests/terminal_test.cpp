@@ -110,6 +110,23 @@ TEST_F(TerminalTest, WatchedLineIsShownWhileKeysStillCome) {
   EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
+TEST_F(TerminalTest, LoneEscStandsAloneWhileTheLineIsBusy) {
+  const std::string fifo = (dir.path() / "line").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(tmux.start(kKeyShow, {"--line", fifo}, dir.path()));
+  ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  std::ofstream line(fifo, std::ios::binary);
+  // A byte every few milliseconds: no pause on the line as long as the Esc delay.
+  std::jthread sender([&line](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      line << '.' << std::flush;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ASSERT_TRUE(tmux.waitFor("Line: .")) << tmux.screen();
+  expectKey("Escape", "Esc = 27");
+}
+
 TEST_F(TerminalTest, SmallWindowShowsANoticeAndRefusesKeys) {
   startKeyShow();
   tmux.resize(60, 20);
