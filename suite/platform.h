@@ -38,10 +38,10 @@ class Platform {
   FileFinder finder;
   ColorRoles colors;
 
-  // The program-wide key, applied by every key wait before the screen sees
-  // the key (Alt+Q in the logbook). It does not return when it acts.
+  // The program-wide key (Alt+Q in the logbook), applied by waitKey and
+  // pollKey before the screen sees the key. It does not return when it acts.
   std::function<void(Key)> programKey;
-  // Descriptors the key waits look after while they wait (the serial line
+  // Descriptors the key waits look after while they block (the serial line
   // of a connection).
   WatchedDescriptors watches;
 };
