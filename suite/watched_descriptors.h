@@ -42,7 +42,8 @@ class WatchedDescriptors {
   std::uint64_t nextId_ = 1;
 };
 
-// One descriptor watched; the watch ends with this object.
+// One descriptor watched; the watch ends with this object, which must not
+// outlive the WatchedDescriptors it came from.
 class WatchedDescriptors::Watch {
  public:
   Watch() = default;

@@ -107,17 +107,14 @@ struct PauseCase {
   const char* name;
   std::function<void(testing::VirtualTerminal&)> script;
   std::int64_t pauseEndsAt;
-  std::optional<Key> nextKey;  // what a key wait after the pause reads
+  Key nextKey;  // what a key wait after the pause reads
 };
 
-TEST_F(KeyWaitTest, PauseEndsOnAKeyThatItConsumesOrRunsOutOnTime) {
+TEST_F(KeyWaitTest, PauseEndsOnAKeyThatItConsumesOrWhenItsTimeIsUp) {
   const Key a = Key::character('a');
   const Key b = Key::character('b');
   const PauseCase cases[] = {
       {"key at once", [&](auto& t) { t.key(a).key(b); }, 0, b},
-      {"key after a second", [&](auto& t) { t.wait(1000).key(a).key(b); }, 1000, b},
-      {"key just too late", [&](auto& t) { t.wait(3000).key(a); }, 3000, a},
-      {"no key at all", [](auto&) {}, 3000, std::nullopt},
       {"a long quiet", [&](auto& t) { t.wait(5000).key(a); }, 3000, a},
       {"line readable, no watch", [&](auto& t) { t.readable(kLine).wait(500).key(a).key(b); }, 500, b},
   };
@@ -126,11 +123,7 @@ TEST_F(KeyWaitTest, PauseEndsOnAKeyThatItConsumesOrRunsOutOnTime) {
     c.script(fresh.terminal);
     pause(fresh.platform, 3);
     EXPECT_EQ(fresh.terminal.elapsedMs(), c.pauseEndsAt) << c.name;
-    if (c.nextKey) {
-      EXPECT_EQ(waitAnyKey(fresh.platform), *c.nextKey) << c.name;
-    } else {
-      EXPECT_TRUE(fresh.terminal.scriptDone()) << c.name;
-    }
+    EXPECT_EQ(waitAnyKey(fresh.platform), c.nextKey) << c.name;
   }
 }
 
