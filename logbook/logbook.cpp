@@ -10,6 +10,7 @@
 #include "logbook/screens/reset_hours.h"
 #include "suite/bars.h"
 #include "suite/dialogs.h"
+#include "suite/key_wait.h"
 #include "suite/menu_return.h"
 
 namespace logbook {

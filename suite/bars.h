@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "suite/key.h"
 #include "suite/platform.h"
 
 namespace suite {
@@ -20,16 +19,7 @@ void showBar(Platform& platform, int row, std::string_view text);
 // Row 25 blank in the current colours.
 void clearKeyBar(Platform& platform);
 
-// The one key wait: shows the screen, waits for a key without limit, applies
-// the program-wide key (which may end the program) and returns the key.
-Key waitKey(Platform& platform);
-// The same wait without the program-wide key: every key simply counts.
-Key waitAnyKey(Platform& platform);
-// A key that is waiting, read without waiting; nothing when none is there.
-// The program-wide key applies as in waitKey.
-std::optional<Key> pollKey(Platform& platform);
+// The console bell, for a refused key.
 void beep(Platform& platform);
-// Waits the given seconds; a key press ends the wait early and is consumed.
-void pause(Platform& platform, int seconds);
 
 }  // namespace suite

@@ -1,6 +1,7 @@
 #include "suite/dialogs.h"
 
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace suite {
 

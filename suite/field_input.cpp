@@ -1,6 +1,7 @@
 #include "suite/field_input.h"
 
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 #include "suite/number_text.h"
 
 namespace suite {

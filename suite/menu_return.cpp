@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "suite/bars.h"
 #include "suite/exits.h"
+#include "suite/key_wait.h"
 
 namespace suite {
 

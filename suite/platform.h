@@ -10,6 +10,7 @@
 #include "suite/key.h"
 #include "suite/printer.h"
 #include "suite/terminal.h"
+#include "suite/watched_descriptors.h"
 
 namespace suite {
 
@@ -28,11 +29,12 @@ class Platform {
   FileFinder finder;
   ColorRoles colors;
 
-  // The program-wide key, applied by every key wait before the screen sees
-  // the key (Alt+Q in the logbook). It does not return when it acts.
+  // The program-wide key (Alt+Q in the logbook), applied by waitKey and
+  // pollKey before the screen sees the key. It does not return when it acts.
   std::function<void(Key)> programKey;
-  // Called while a key wait idles (the DUAT terminal pumps its line there).
-  std::function<void()> idle;
+  // Descriptors the key waits look after while they block (the serial line
+  // of a connection).
+  WatchedDescriptors watches;
 };
 
 }  // namespace suite

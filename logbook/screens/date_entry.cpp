@@ -5,6 +5,7 @@
 #include "logbook/model/dates.h"
 #include "suite/bars.h"
 #include "suite/dialogs.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

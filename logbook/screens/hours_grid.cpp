@@ -6,6 +6,7 @@
 #include "suite/bars.h"
 #include "suite/dialogs.h"
 #include "suite/formats.h"
+#include "suite/key_wait.h"
 #include "suite/number_text.h"
 
 namespace logbook {

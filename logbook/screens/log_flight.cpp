@@ -10,6 +10,7 @@
 #include "suite/bars.h"
 #include "suite/dialogs.h"
 #include "suite/field_input.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

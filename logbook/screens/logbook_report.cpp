@@ -4,6 +4,7 @@
 
 #include "suite/bars.h"
 #include "suite/dialogs.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "suite/bars.h"
 #include "suite/formats.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

@@ -7,6 +7,7 @@
 #include "logbook/screens/logbook_report.h"
 #include "suite/bars.h"
 #include "suite/dialogs.h"
+#include "suite/key_wait.h"
 
 namespace logbook {
 namespace {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "suite/cp437.h"
 #include "suite/host/curses_keys.h"
@@ -45,6 +46,38 @@ std::string undoBytes() {
     if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
   }
   return bytes;
+}
+
+// Standard input first, then the watched descriptors.
+std::vector<pollfd> pollList(std::span<const int> descriptors) {
+  std::vector<pollfd> polls{{STDIN_FILENO, POLLIN, 0}};
+  for (const int descriptor : descriptors) polls.push_back({descriptor, POLLIN, 0});
+  return polls;
+}
+
+// Blocks until input, a signal of mask or waitMs (negative: no limit). The
+// keyboard reporting an end without input means the terminal has gone.
+void pollOnce(std::vector<pollfd>& polls, int waitMs, const sigset_t& mask) {
+  for (pollfd& poll : polls) poll.revents = 0;
+  const timespec limit{waitMs / 1000, (waitMs % 1000) * 1000000L};
+  const int ready = ::ppoll(polls.data(), polls.size(), waitMs < 0 ? nullptr : &limit, &mask);
+  if (ready < 0) {
+    if (errno == EINTR) return;
+    throw std::runtime_error(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
+  }
+  if (polls[0].revents != 0 && (polls[0].revents & POLLIN) == 0)
+    throw std::runtime_error("the terminal has gone away");
+}
+
+// The first watched descriptor the last poll found readable; a hang-up or an
+// error counts too, for its reader to find out.
+std::optional<int> readyDescriptor(const std::vector<pollfd>& polls) {
+  for (std::size_t index = 1; index < polls.size(); ++index) {
+    const short events = polls[index].revents;
+    if ((events & POLLNVAL) != 0) throw std::runtime_error("a watched descriptor is not open");
+    if (events != 0) return polls[index].fd;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -217,41 +250,50 @@ std::optional<Key> CursesTerminal::takeKey() {
   return std::nullopt;
 }
 
-CursesTerminal::Wake CursesTerminal::waitForInput(int timeoutMs) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-  const int ready = ::ppoll(&input, 1, timeoutMs < 0 ? nullptr : &limit, &waitMask_);
-  if (ready < 0) {
-    if (errno == EINTR) return Wake::signal;
-    throw std::runtime_error(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
+std::optional<int> CursesTerminal::settleWait() {
+  if (!decoder_.unsettled()) {
+    settleBy_.reset();
+    return std::nullopt;
   }
-  if (ready == 0) return Wake::timeOut;
-  if ((input.revents & POLLIN) == 0) throw std::runtime_error("the terminal has gone away");
-  return Wake::input;
+  const SteadyClock::time_point now = SteadyClock::now();
+  if (!settleBy_) settleBy_ = now + std::chrono::milliseconds(kSettleMs);
+  if (now < *settleBy_)
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*settleBy_ - now).count());
+  decoder_.settle();
+  settleBy_.reset();
+  return std::nullopt;
 }
 
-std::optional<Key> CursesTerminal::readKey(int timeoutMs) {
-  if (screen_ == nullptr) return std::nullopt;
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-  Wake wake = Wake::timeOut;
+Wake CursesTerminal::waitForInput(std::span<const int> descriptors, int timeoutMs) {
+  if (screen_ == nullptr) {
+    if (timeoutMs < 0) throw std::logic_error("a wait for a key after the terminal was given back");
+    return TimeUp{};
+  }
+  const SteadyClock::time_point deadline =
+      SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  std::vector<pollfd> polls = pollList(descriptors);
+  bool polled = false;
   for (;;) {
     const int events = pump();
     // Input reported again and again but nothing to read: end of file.
-    emptyWakes_ = wake == Wake::input && events == 0 ? emptyWakes_ + 1 : 0;
+    emptyWakes_ = (polls[0].revents & POLLIN) != 0 && events == 0 ? emptyWakes_ + 1 : 0;
     if (emptyWakes_ >= kGoneAfterEmptyWakes) throw std::runtime_error("the terminal has gone away");
-    if (std::optional<Key> key = takeKey()) return key;
+    // New input starts the short delay again; a busy line does not.
+    if (events > 0) settleBy_.reset();
+    const std::optional<int> settling = settleWait();
+    if (std::optional<Key> key = takeKey()) return *key;
+    if (const std::optional<int> descriptor = readyDescriptor(polls)) return Readable{*descriptor};
     int wait = -1;
-    if (decoder_.unsettled()) {
-      wait = kSettleMs;
+    if (settling) {
+      wait = *settling;
     } else if (timeoutMs >= 0) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return std::nullopt;
-      wait = static_cast<int>(left);
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+      // At least one look, so that a wait of no time still sees a readable descriptor.
+      if (left <= 0 && polled) return TimeUp{};
+      wait = static_cast<int>(std::max<decltype(left)>(left, 0));
     }
-    wake = waitForInput(wait);
-    if (wake == Wake::timeOut && decoder_.unsettled()) decoder_.settle();
+    pollOnce(polls, wait, waitMask_);
+    polled = true;
   }
 }
 
@@ -260,6 +302,10 @@ bool CursesTerminal::keyWaiting() {
   pump();
   if (small_) takeKey();
   return decoder_.hasKey() || decoder_.unsettled();
+}
+
+std::int64_t CursesTerminal::steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
 }
 
 void CursesTerminal::bell() {

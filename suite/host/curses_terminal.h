@@ -3,8 +3,10 @@
 #include <signal.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "suite/key_decoder.h"
 #include "suite/terminal.h"
@@ -31,9 +33,12 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void render(const Console& console) override;
-  // Throws std::runtime_error when the terminal has gone away.
-  std::optional<Key> readKey(int timeoutMs) override;
+  // Blocks in ppoll on the keyboard and the descriptors together. Throws std::runtime_error
+  // when the terminal has gone away or a descriptor is not open, and
+  // std::logic_error for a wait without limit after restore().
+  Wake waitForInput(std::span<const int> descriptors, int timeoutMs) override;
   bool keyWaiting() override;
+  std::int64_t steadyMs() override;
   void bell() override;
   // A terminal has no pitch: a tone is the bell.
   void tone(int hertz, int ticks) override;
@@ -43,8 +48,8 @@ class CursesTerminal : public Terminal {
   void restore();
 
  private:
+  using SteadyClock = std::chrono::steady_clock;
   enum class Colors { none, eight, sixteen };
-  enum class Wake { timeOut, input, signal };
   struct Cursor {
     int row = 1;
     int column = 1;
@@ -62,7 +67,10 @@ class CursesTerminal : public Terminal {
   // Reads everything the terminal has sent so far into the decoder.
   int pump();
   std::optional<Key> takeKey();
-  Wake waitForInput(int timeoutMs);
+  // While an Esc (or the start of a character) waits for what follows: the
+  // milliseconds left of the short delay, counted from the last input. When
+  // the delay has passed it settles the decoder instead; nothing then.
+  std::optional<int> settleWait();
 
   ::screen* screen_ = nullptr;
   std::unique_ptr<TerminalGuard> guard_;
@@ -77,6 +85,7 @@ class CursesTerminal : public Terminal {
   bool small_ = false;
   int visibility_ = -1;
   int emptyWakes_ = 0;
+  std::optional<SteadyClock::time_point> settleBy_;
 };
 
 }  // namespace suite::host

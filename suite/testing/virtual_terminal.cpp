@@ -1,5 +1,7 @@
 #include "suite/testing/virtual_terminal.h"
 
+#include <algorithm>
+
 namespace suite::testing {
 
 VirtualTerminal& VirtualTerminal::key(Key key) {
@@ -27,6 +29,11 @@ VirtualTerminal& VirtualTerminal::idlePolls(int count) {
   return *this;
 }
 
+VirtualTerminal& VirtualTerminal::readable(int descriptor) {
+  script_.push_back({Step::Kind::readable, {}, descriptor});
+  return *this;
+}
+
 VirtualTerminal& VirtualTerminal::then(std::function<void()> action) {
   script_.push_back({Step::Kind::action, {}, 0, std::move(action)});
   return *this;
@@ -38,26 +45,45 @@ void VirtualTerminal::runAction() {
   action();
 }
 
+void VirtualTerminal::markReadable() {
+  const int descriptor = script_.front().amount;
+  script_.pop_front();
+  if (std::find(readable_.begin(), readable_.end(), descriptor) == readable_.end())
+    readable_.push_back(descriptor);
+}
+
+std::optional<int> VirtualTerminal::takeReadable(std::span<const int> descriptors) {
+  for (const int descriptor : descriptors) {
+    if (const auto found = std::find(readable_.begin(), readable_.end(), descriptor);
+        found != readable_.end()) {
+      readable_.erase(found);
+      return descriptor;
+    }
+  }
+  return std::nullopt;
+}
+
 void VirtualTerminal::render(const Console& console) {
   ++renders_;
   lastScreen_ = console.dump();
 }
 
-std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
+Wake VirtualTerminal::waitForInput(std::span<const int> descriptors, int timeoutMs) {
   long long left = timeoutMs;
   for (;;) {
+    if (!script_.empty() && script_.front().kind == Step::Kind::key) {
+      const Key key = script_.front().key;
+      script_.pop_front();
+      return key;
+    }
+    if (const std::optional<int> descriptor = takeReadable(descriptors)) return Readable{*descriptor};
     if (script_.empty()) {
       if (timeoutMs < 0)
         throw ScriptExhausted("the screen waits for a key after the script ended:\n" + lastScreen_);
       elapsedMs_ += left;
-      return std::nullopt;
+      return TimeUp{};
     }
     Step& step = script_.front();
-    if (step.kind == Step::Kind::key) {
-      const Key key = step.key;
-      script_.pop_front();
-      return key;
-    }
     if (step.kind == Step::Kind::idlePoll) {
       script_.pop_front();
       continue;
@@ -66,16 +92,22 @@ std::optional<Key> VirtualTerminal::readKey(int timeoutMs) {
       runAction();
       continue;
     }
+    if (step.kind == Step::Kind::readable) {
+      // Readable before the keys that follow it in the script.
+      markReadable();
+      if (const std::optional<int> descriptor = takeReadable(descriptors)) return Readable{*descriptor};
+      continue;
+    }
     if (timeoutMs >= 0 && step.amount > left) {
       step.amount -= static_cast<int>(left);
       elapsedMs_ += left;
-      return std::nullopt;
+      return TimeUp{};
     }
     elapsedMs_ += step.amount;
     left -= step.amount;
     script_.pop_front();
     // A wait that uses up the whole time-out ends it; the next key is later.
-    if (timeoutMs >= 0 && left == 0) return std::nullopt;
+    if (timeoutMs >= 0 && left == 0) return TimeUp{};
   }
 }
 
@@ -89,6 +121,10 @@ bool VirtualTerminal::keyWaiting() {
     }
     if (step.kind == Step::Kind::action) {
       runAction();
+      continue;
+    }
+    if (step.kind == Step::Kind::readable) {
+      markReadable();
       continue;
     }
     // A scripted wait between keys passes while the program works.

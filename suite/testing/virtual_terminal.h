@@ -3,6 +3,8 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,9 +22,9 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A terminal for scenario tests: keys come from a script, time is virtual, and
-// every beep and tone is recorded. A wait for a key with no script left fails
-// loudly instead of hanging.
+// A terminal for scenario tests: keys and readable descriptors come from a
+// script, time is virtual, and every beep and tone is recorded. A wait without
+// limit with no script left fails loudly instead of hanging.
 class VirtualTerminal : public Terminal {
  public:
   // Script steps, taken in order.
@@ -36,11 +38,15 @@ class VirtualTerminal : public Terminal {
   VirtualTerminal& idlePolls(int count);
   // Runs action when the script reaches it (a disk put in, a file changed).
   VirtualTerminal& then(std::function<void()> action);
+  // Descriptor has something to read: the first wait that watches it wakes
+  // for it (the descriptor stays readable until then, as a line's buffer does).
+  VirtualTerminal& readable(int descriptor);
   bool scriptDone() const { return script_.empty(); }
 
   void render(const Console& console) override;
-  std::optional<Key> readKey(int timeoutMs) override;
+  Wake waitForInput(std::span<const int> descriptors, int timeoutMs) override;
   bool keyWaiting() override;
+  std::int64_t steadyMs() override { return elapsedMs_; }
   void bell() override { ++beeps_; }
   void tone(int hertz, int ticks) override { tones_.emplace_back(hertz, ticks); }
 
@@ -54,14 +60,18 @@ class VirtualTerminal : public Terminal {
 
  private:
   struct Step {
-    enum class Kind { key, wait, idlePoll, action } kind;
+    enum class Kind { key, wait, idlePoll, action, readable } kind;
     Key key;
     int amount = 0;
     std::function<void()> action = {};
   };
   void runAction();
+  // A readable step reached: kept until a wait watches its descriptor.
+  void markReadable();
+  std::optional<int> takeReadable(std::span<const int> descriptors);
 
   std::deque<Step> script_;
+  std::vector<int> readable_;
   int beeps_ = 0;
   std::vector<std::pair<int, int>> tones_;
   long long elapsedMs_ = 0;

@@ -35,32 +35,5 @@ TEST(Bars, WarningAndMarkerColoursBlink) {
   EXPECT_EQ(attributeOf(23, 1), 0x80 | 0x10 | 0x07);
 }
 
-TEST(Bars, WaitKeyAppliesTheProgramKeyAndPauseEndsOnAKey) {
-  testing::TestPlatform tp;
-  std::vector<Key> seen;
-  tp.platform.programKey = [&](Key key) { seen.push_back(key); };
-  tp.terminal.keys({keys::kAltQ, Key::character('a')});
-  EXPECT_EQ(waitKey(tp.platform), keys::kAltQ);
-  EXPECT_EQ(waitAnyKey(tp.platform), Key::character('a'));
-  EXPECT_EQ(seen, std::vector<Key>{keys::kAltQ});
-
-  tp.terminal.wait(1000).key(Key::character('z')).key(Key::character('n'));
-  pause(tp.platform, 3);
-  EXPECT_EQ(tp.terminal.elapsedMs(), 1000);  // the key ended the pause early and was consumed
-  EXPECT_EQ(waitKey(tp.platform), Key::character('n'));
-  pause(tp.platform, 3);  // no key: the whole pause passes
-  EXPECT_EQ(tp.terminal.elapsedMs(), 4000);
-  tp.terminal.wait(3000).key(Key::character('k'));
-  pause(tp.platform, 3);  // a wait as long as the pause leaves the next key for later
-  EXPECT_EQ(waitKey(tp.platform), Key::character('k'));
-}
-
-TEST(Bars, KeyWaitAfterTheScriptFailsLoudly) {
-  testing::TestPlatform tp;
-  tp.platform.console.writeAt(5, 10, "last screen");
-  EXPECT_THROW(waitKey(tp.platform), testing::ScriptExhausted);
-  EXPECT_NE(tp.terminal.lastScreen().find("last screen"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace suite

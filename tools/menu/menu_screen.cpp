@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "suite/bars.h"
+#include "suite/key_wait.h"
 
 namespace menu {
 namespace {

@@ -1,11 +1,18 @@
 #include "suite/host/keyshow/key_show.h"
 
-#include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "suite/bars.h"
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "suite/exits.h"
 #include "suite/host/program_runner.h"
 #include "suite/key.h"
+#include "suite/key_wait.h"
 #include "suite/menu_return.h"
 
 namespace suite::host {
@@ -13,6 +20,48 @@ namespace {
 
 constexpr int kFirstLogRow = 6;
 constexpr int kLogRows = 18;
+constexpr int kLineRow = 24;
+constexpr std::size_t kLineShown = 74;
+
+// A named pipe watched while the tool waits for keys: what arrives is shown
+// on row 24. When its last writer has gone the watch ends.
+class ShownLine {
+ public:
+  ShownLine(Platform& platform, const std::string& path)
+      : platform_(platform), descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    if (descriptor_ < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    watch_ = platform.watches.watch(descriptor_, [this] { take(); });
+  }
+  ~ShownLine() {
+    watch_.reset();
+    ::close(descriptor_);
+  }
+  ShownLine(const ShownLine&) = delete;
+  ShownLine& operator=(const ShownLine&) = delete;
+
+ private:
+  void take() {
+    char buffer[256];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor_, buffer, sizeof buffer)) > 0)
+      received_.append(buffer, static_cast<std::size_t>(count));
+    const bool ended = count == 0 || errno != EAGAIN;
+    if (ended) watch_.reset();
+    show(ended ? "Line ended: " : "Line: ");
+  }
+
+  void show(std::string_view label) {
+    const std::string_view tail =
+        std::string_view(received_).substr(received_.size() > kLineShown ? received_.size() - kLineShown : 0);
+    platform_.console.blankAt(kLineRow, 1, Console::kColumns);
+    platform_.console.writeAt(kLineRow, 1, std::string(label) + std::string(tail));
+  }
+
+  Platform& platform_;
+  int descriptor_;
+  WatchedDescriptors::Watch watch_;
+  std::string received_;
+};
 
 void drawFrame(Platform& platform) {
   platform.console.setColors(7, 0);
@@ -53,6 +102,13 @@ void showKeys(Platform& platform, SuiteState* state) {
 }  // namespace
 
 int keyShowMain(int argc, char** argv) {
+  if (argc > 2 && std::string_view(argv[1]) == "--line") {
+    const std::string path = argv[2];
+    return runPlainProgram(argc, argv, [&path](Platform& platform) {
+      const ShownLine line(platform, path);
+      showKeys(platform, nullptr);
+    });
+  }
   if (argc > 1) {
     return runStateProgram(argc, argv, [](Platform& platform, SuiteState& state) {
       checkSuiteState(platform, state.suiteDate);

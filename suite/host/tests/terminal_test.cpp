@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -82,6 +83,47 @@ TEST_F(TerminalTest, IdleProgramUsesNoCpu) {
   std::this_thread::sleep_for(std::chrono::seconds(3));
   EXPECT_LT(tmux.cpuSeconds() - before, 0.05);
   EXPECT_FALSE(tmux.exited());
+}
+
+TEST_F(TerminalTest, WatchedLineIsShownWhileKeysStillCome) {
+  const std::string fifo = (dir.path() / "line").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(tmux.start(kKeyShow, {"--line", fifo}, dir.path()));
+  ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  {
+    std::ofstream line(fifo, std::ios::binary);
+    line << "hello" << std::flush;
+    EXPECT_TRUE(tmux.waitFor("Line: hello")) << tmux.screen();
+    expectKey("a", "'a' = 97");
+    line << " world" << std::flush;
+    EXPECT_TRUE(tmux.waitFor("Line: hello world")) << tmux.screen();
+  }
+  EXPECT_TRUE(tmux.waitFor("Line ended: hello world")) << tmux.screen();
+  // A line at its end is no longer watched: the wait blocks again.
+  const double before = tmux.cpuSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(tmux.cpuSeconds() - before, 0.05);
+  expectKey("b", "'b' = 98");
+  tmux.sendKeys({"F10"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+TEST_F(TerminalTest, LoneEscStandsAloneWhileTheLineIsBusy) {
+  const std::string fifo = (dir.path() / "line").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(tmux.start(kKeyShow, {"--line", fifo}, dir.path()));
+  ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  std::ofstream line(fifo, std::ios::binary);
+  // A byte every few milliseconds: no pause on the line as long as the Esc delay.
+  std::jthread sender([&line](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      line << '.' << std::flush;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ASSERT_TRUE(tmux.waitFor("Line: .")) << tmux.screen();
+  expectKey("Escape", "Esc = 27");
 }
 
 TEST_F(TerminalTest, SmallWindowShowsANoticeAndRefusesKeys) {

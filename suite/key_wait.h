@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "suite/key.h"
+#include "suite/platform.h"
+
+// Every wait of every program for a key goes through these four.
+//
+// - Each renders the console first, so what a screen drew is seen before the
+//   program waits; the render is cheap when nothing changed. The waits that
+//   block render again after each action they run.
+// - The program-wide key (Platform::programKey, Alt+Q in the logbook) is
+//   applied by waitKey and pollKey before the screen sees the key; it may end
+//   the program. waitAnyKey and pause do not apply it: there every key
+//   simply counts.
+// - While waitKey, waitAnyKey and pause block, the watched descriptors
+//   (Platform::watches) are looked after: one that becomes readable has its
+//   action run, and the wait goes on (a pause for the time it has left).
+//   pollKey never waits and runs no action.
+// - pause(n) ends early on a key, and that key is consumed.
+// - The waits block in the terminal until input or the time-out; none spins.
+
+namespace suite {
+
+// Waits for a key without limit, applies the program-wide key and returns the key.
+Key waitKey(Platform& platform);
+// The same wait without the program-wide key.
+Key waitAnyKey(Platform& platform);
+// A key that is waiting, read without waiting; nothing when none is there.
+std::optional<Key> pollKey(Platform& platform);
+// Waits the given seconds, or until a key (consumed).
+void pause(Platform& platform, int seconds);
+
+}  // namespace suite
