@@ -25,11 +25,20 @@ Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_
   platform.programKey = [&platform, &state](suite::Key key) {
     if (key == suite::keys::kAltQ) suite::quitToMenu(platform, state);
   };
+  // Asked to end by the system (the terminal closed, a shutdown): the leave
+  // without its questions, so that a changed profile is not lost.
+  platform.onEndRequest = [this](suite::EndRequest) {
+    if (context_.profileChanged)
+      saveProfile(context_.platform.disk, context_.files.profileFile, context_.logbook);
+  };
   suite::useNormalColors(platform);
   platform.console.showCursor(false);
 }
 
-Logbook::~Logbook() { context_.platform.programKey = nullptr; }
+Logbook::~Logbook() {
+  context_.platform.programKey = nullptr;
+  context_.platform.onEndRequest = nullptr;
+}
 
 void Logbook::startLogbook() {
   suite::Platform& platform = context_.platform;

@@ -2,12 +2,19 @@
 
 namespace suite {
 
+// Why the system asks a program to end: the terminal hung up, or a
+// termination (an interrupt or a quit sent by kill counts as one).
+enum class EndRequest { hangUp, terminate };
+
 // The end of a program, thrown from deep inside a screen and caught only in
 // main, which restores the terminal and then starts the menu program or exits.
 // Not derived from std::exception so that no generic handler can swallow it.
 struct ProgramEnd {
-  enum class Next { startMenu, exitToSystem };
+  // endRequested: the system asked the program to end (a hang-up or a
+  // termination); main exits without starting the menu program.
+  enum class Next { startMenu, exitToSystem, endRequested };
   Next next = Next::exitToSystem;
+  EndRequest request = EndRequest::terminate;
 };
 
 // A program-wide failure of the export and DUAT programs, carrying the failure

@@ -7,6 +7,11 @@
 namespace suite {
 namespace {
 
+[[noreturn]] void endOnRequest(Platform& platform, EndRequest request) {
+  if (platform.onEndRequest) platform.onEndRequest(request);
+  throw ProgramEnd{ProgramEnd::Next::endRequested, request};
+}
+
 // Waits for a key at most timeoutMs (negative: no limit), running the action
 // of each watched descriptor that becomes readable meanwhile. Nothing when the
 // time ran out.
@@ -20,6 +25,7 @@ std::optional<Key> nextKey(Platform& platform, int timeoutMs) {
     const Wake wake = terminal.waitForInput(watched, left);
     if (const Key* key = std::get_if<Key>(&wake)) return *key;
     if (std::holds_alternative<TimeUp>(wake)) return std::nullopt;
+    if (const EndAsked* end = std::get_if<EndAsked>(&wake)) endOnRequest(platform, end->request);
     platform.watches.service(std::get<Readable>(wake).descriptor);
     if (timeoutMs >= 0) {
       left = static_cast<int>(std::max<std::int64_t>(deadline - terminal.steadyMs(), 0));
@@ -45,6 +51,7 @@ Key waitKey(Platform& platform) {
 
 std::optional<Key> pollKey(Platform& platform) {
   platform.terminal.render(platform.console);
+  if (const std::optional<EndRequest> end = platform.terminal.endAsked()) endOnRequest(platform, *end);
   if (!platform.terminal.keyWaiting()) return std::nullopt;
   std::optional<Key> key = platform.terminal.readKey(0);
   if (key) applyProgramKey(platform, *key);

@@ -19,6 +19,10 @@
 //   action run, and the wait goes on (a pause for the time it has left).
 //   pollKey never waits and runs no action.
 // - pause(n) ends early on a key, and that key is consumed.
+// - A request of the system to end the program (a hang-up, a termination)
+//   ends every wait, pollKey included: Platform::onEndRequest saves what it
+//   can, then the wait throws ProgramEnd (endRequested). Such a request is
+//   only seen in a wait, so a save under way always finishes first.
 // - The waits block in the terminal until input or the time-out; none spins.
 
 namespace suite {

@@ -32,6 +32,10 @@ class Platform {
   // The program-wide key (Alt+Q in the logbook), applied by waitKey and
   // pollKey before the screen sees the key. It does not return when it acts.
   std::function<void(Key)> programKey;
+  // What the program does when the system asks it to end (a hang-up or a
+  // termination) during a wait: it saves what it can without asking. The
+  // wait then ends the program (ProgramEnd endRequested) in any case.
+  std::function<void(EndRequest)> onEndRequest;
   // Descriptors the key waits look after while they block (the serial line
   // of a connection).
   WatchedDescriptors watches;

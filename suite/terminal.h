@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "suite/console.h"
+#include "suite/exits.h"
 #include "suite/key.h"
 
 namespace suite {
@@ -19,8 +20,13 @@ struct Readable {
 struct TimeUp {
   bool operator==(const TimeUp&) const = default;
 };
+// The system asks the program to end.
+struct EndAsked {
+  EndRequest request = EndRequest::terminate;
+  bool operator==(const EndAsked&) const = default;
+};
 // What ended a wait for input.
-using Wake = std::variant<Key, Readable, TimeUp>;
+using Wake = std::variant<Key, Readable, TimeUp, EndAsked>;
 
 // The screen and keyboard behind the console model: the ncurses terminal in
 // the programs, the scripted virtual terminal in tests.
@@ -32,11 +38,16 @@ class Terminal {
   virtual void render(const Console& console) = 0;
   // Waits until a key comes or one of descriptors is readable, at most
   // timeoutMs milliseconds (negative: no limit; 0: looks without waiting).
-  // A key that is there comes before a readable descriptor; descriptors are
-  // looked at in the order given. Never spins: it blocks until input.
+  // A request to end comes first, then a key that is there, then a readable
+  // descriptor; descriptors are looked at in the order given. Never spins: it
+  // blocks until input.
   virtual Wake waitForInput(std::span<const int> descriptors, int timeoutMs) = 0;
   // True when a key is waiting to be read; does not wait and consumes nothing.
   virtual bool keyWaiting() = 0;
+  // A request of the system to end the program that has come since the last
+  // wait, looked at without waiting. The waits report one as EndAsked before
+  // any key or descriptor. Once reported, a request is not reported again.
+  virtual std::optional<EndRequest> endAsked() = 0;
   // Milliseconds on a steady count, the time waits are measured in (virtual
   // time in tests).
   virtual std::int64_t steadyMs() = 0;

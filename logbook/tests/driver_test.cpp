@@ -56,6 +56,27 @@ TEST_F(DriverTest, ADamagedProfileIsReportedAndLeftAlone) {
   EXPECT_FALSE(tp.exists("pllog.dat"));
 }
 
+TEST_F(DriverTest, AskedToEndItSavesAChangedProfileWithoutAQuestion) {
+  writeProfile(samplePilot());
+  renamePilot("NEW NAME");
+  tp.terminal.type("\r1").endRequest(suite::EndRequest::hangUp);  // a flight typed, not logged
+  const suite::ProgramEnd end = runLogbook();
+  EXPECT_EQ(end.next, Next::endRequested);
+  EXPECT_EQ(end.request, suite::EndRequest::hangUp);
+  LogbookProfile renamed = samplePilot();
+  renamed.pilotProfile[kPilotName] = "NEW NAME";
+  EXPECT_EQ(tp.readFile("pl.dat"), profileBytes(renamed));
+  EXPECT_FALSE(tp.exists("pllog.dat"));
+  EXPECT_EQ(state.logbookFunction(), 1);
+
+  // Unchanged, nothing is written.
+  const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(tp.dir() / "pl.dat", old);
+  tp.terminal.endRequest(suite::EndRequest::terminate);
+  EXPECT_EQ(runLogbook().request, suite::EndRequest::terminate);
+  EXPECT_EQ(fs::last_write_time(tp.dir() / "pl.dat"), old);
+}
+
 TEST_F(DriverTest, OtherFunctionsReadTheProfileAndGoBack) {
   for (float function : {0.0F, 4.0F, 5.0F}) {
     state.setOption(20, function);

@@ -1,8 +1,11 @@
 #include "suite/testing/end_to_end.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "logbook/model/profile.h"
 #include "suite/testing/state_file_text.h"
@@ -126,6 +129,46 @@ class LoggedFlightEnd : public EndToEndTest {
 };
 
 TEST_F(LoggedFlightEnd, AltQ) { logThenEnd(false); }
+
+// Asked to end by the system in the hours grid after a profile change: the
+// change is saved, the terminal given back, and no menu program started.
+class AskedToEnd : public LoggedFlightEnd {
+ protected:
+  void renameThenEnd(bool hangUp) {
+    LogbookProfile profile;
+    profile.pilotProfile[kPilotName] = "ALEX MORGAN";
+    files.writeFile("pl.dat", profileBytes(profile));
+    files.writeFile("state.txt", suite::testing::stateFileText({.logbookFunction = 1}));
+    ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avpl", {"state.txt"}, files.dir()));
+    ASSERT_TRUE(tmux.waitFor("Pilot name........: ALEX MORGAN")) << tmux.screen();
+    ASSERT_TRUE(shows({"c"}, "Change data in which field (1-12):"));
+    ASSERT_TRUE(shows({"1", "Enter"}, "Correct name:"));
+    tmux.typeText("NEW NAME");
+    ASSERT_TRUE(shows({"Enter"}, "Pilot name........: NEW NAME"));
+    profile.pilotProfile[kPilotName] = "NEW NAME";
+    if (hangUp) {
+      tmux.closeWindow();
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (files.readFile("pl.dat") != profileBytes(profile) &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    } else {
+      ASSERT_EQ(::kill(tmux.pid(), SIGTERM), 0);
+      ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+      EXPECT_EQ(tmux.exitStatus(), 143);
+      const std::string last = tmux.screen();
+      EXPECT_EQ(last.find("PILOT HOURS"), std::string::npos) << last;  // the full screen was left
+      EXPECT_EQ(last.find("S U I T E"), std::string::npos) << last;
+    }
+    EXPECT_EQ(files.readFile("pl.dat"), profileBytes(profile));
+    EXPECT_EQ(files.readFile("state.txt"), suite::testing::stateFileText({.logbookFunction = 1}));
+  }
+};
+
+TEST_F(AskedToEnd, Terminated) { renameThenEnd(false); }
+
+TEST_F(AskedToEnd, HungUp) { renameThenEnd(true); }
 
 TEST_F(LoggedFlightEnd, WindowClosed) { logThenEnd(true); }
 

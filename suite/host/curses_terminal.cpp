@@ -18,6 +18,7 @@
 #include "suite/cp437.h"
 #include "suite/host/curses_keys.h"
 #include "suite/host/dos_colors.h"
+#include "suite/host/end_signals.h"
 #include "suite/host/terminal_guard.h"
 
 namespace suite::host {
@@ -55,18 +56,17 @@ std::vector<pollfd> pollList(std::span<const int> descriptors) {
   return polls;
 }
 
-// Blocks until input, a signal of mask or waitMs (negative: no limit). The
-// keyboard reporting an end without input means the terminal has gone.
-void pollOnce(std::vector<pollfd>& polls, int waitMs, const sigset_t& mask) {
+// Blocks until input, a signal of mask or waitMs (negative: no limit). False
+// when the keyboard reports an end without input: the terminal has gone.
+bool pollOnce(std::vector<pollfd>& polls, int waitMs, const sigset_t& mask) {
   for (pollfd& poll : polls) poll.revents = 0;
   const timespec limit{waitMs / 1000, (waitMs % 1000) * 1000000L};
   const int ready = ::ppoll(polls.data(), polls.size(), waitMs < 0 ? nullptr : &limit, &mask);
   if (ready < 0) {
-    if (errno == EINTR) return;
+    if (errno == EINTR) return true;
     throw std::runtime_error(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
   }
-  if (polls[0].revents != 0 && (polls[0].revents & POLLIN) == 0)
-    throw std::runtime_error("the terminal has gone away");
+  return polls[0].revents == 0 || (polls[0].revents & POLLIN) != 0;
 }
 
 // The first watched descriptor the last poll found readable; a hang-up or an
@@ -109,14 +109,17 @@ CursesTerminal::CursesTerminal() {
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);
   setUpColors();
-  // A resize is noticed only while waiting for input, so that it can never be
-  // missed between a look at the input and the wait.
-  sigset_t resize;
-  sigemptyset(&resize);
-  sigaddset(&resize, SIGWINCH);
-  ::sigprocmask(SIG_BLOCK, &resize, &originalMask_);
+  // A resize and a request to end are noticed only while waiting for input,
+  // so that neither can be missed between a look at the input and the wait,
+  // and no work is cut off by them.
+  endSignals_ = std::make_unique<EndSignals>();
+  sigset_t waitSignals = EndSignals::set();
+  sigaddset(&waitSignals, SIGWINCH);
+  ::sigprocmask(SIG_BLOCK, &waitSignals, &originalMask_);
   waitMask_ = originalMask_;
-  sigdelset(&waitMask_, SIGWINCH);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&waitSignals, signal) == 1) sigdelset(&waitMask_, signal);
+  }
   small_ = tooSmall();
   erase();
   if (small_) showNotice();
@@ -131,6 +134,7 @@ void CursesTerminal::restore() {
   delscreen(screen_);
   screen_ = nullptr;
   guard_.reset();
+  endSignals_.reset();
   ::sigprocmask(SIG_SETMASK, &originalMask_, nullptr);
 }
 
@@ -273,11 +277,14 @@ Wake CursesTerminal::waitForInput(std::span<const int> descriptors, int timeoutM
       SteadyClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   std::vector<pollfd> polls = pollList(descriptors);
   bool polled = false;
+  bool terminalGone = false;
   for (;;) {
+    if (const std::optional<EndRequest> end = endSignals_->take()) return EndAsked{*end};
     const int events = pump();
     // Input reported again and again but nothing to read: end of file.
     emptyWakes_ = (polls[0].revents & POLLIN) != 0 && events == 0 ? emptyWakes_ + 1 : 0;
-    if (emptyWakes_ >= kGoneAfterEmptyWakes) throw std::runtime_error("the terminal has gone away");
+    // A terminal that has gone is a hang-up, whether or not its signal came.
+    if (emptyWakes_ >= kGoneAfterEmptyWakes || terminalGone) return EndAsked{EndRequest::hangUp};
     // New input starts the short delay again; a busy line does not.
     if (events > 0) settleBy_.reset();
     const std::optional<int> settling = settleWait();
@@ -292,7 +299,7 @@ Wake CursesTerminal::waitForInput(std::span<const int> descriptors, int timeoutM
       if (left <= 0 && polled) return TimeUp{};
       wait = static_cast<int>(std::max<decltype(left)>(left, 0));
     }
-    pollOnce(polls, wait, waitMask_);
+    terminalGone = !pollOnce(polls, wait, waitMask_);
     polled = true;
   }
 }
@@ -302,6 +309,10 @@ bool CursesTerminal::keyWaiting() {
   pump();
   if (small_) takeKey();
   return decoder_.hasKey() || decoder_.unsettled();
+}
+
+std::optional<EndRequest> CursesTerminal::endAsked() {
+  return endSignals_ != nullptr ? endSignals_->take() : std::nullopt;
 }
 
 std::int64_t CursesTerminal::steadyMs() {

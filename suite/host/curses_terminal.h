@@ -16,6 +16,7 @@ struct screen;
 namespace suite::host {
 
 class TerminalGuard;
+class EndSignals;
 
 // The terminal the programs run on, through ncurses: raw mode (Ctrl+C is a
 // key, not a signal), every CP437 byte drawn as its Unicode glyph, the PC
@@ -33,11 +34,14 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void render(const Console& console) override;
-  // Blocks in ppoll on the keyboard and the descriptors together. Throws std::runtime_error
-  // when the terminal has gone away or a descriptor is not open, and
-  // std::logic_error for a wait without limit after restore().
+  // Blocks in ppoll on the keyboard and the descriptors together. A terminal
+  // that has gone away is reported as a hang-up. Throws std::runtime_error
+  // when a descriptor is not open, and std::logic_error for a wait without
+  // limit after restore().
   Wake waitForInput(std::span<const int> descriptors, int timeoutMs) override;
   bool keyWaiting() override;
+  // A hang-up or termination signal that has come (see EndSignals).
+  std::optional<EndRequest> endAsked() override;
   std::int64_t steadyMs() override;
   void bell() override;
   // A terminal has no pitch: a tone is the bell.
@@ -74,6 +78,7 @@ class CursesTerminal : public Terminal {
 
   ::screen* screen_ = nullptr;
   std::unique_ptr<TerminalGuard> guard_;
+  std::unique_ptr<EndSignals> endSignals_;
   sigset_t originalMask_{};
   sigset_t waitMask_{};
   Colors colors_ = Colors::none;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,10 @@ struct Outcome {
   int failedStatus = 0;
 };
 
+// The exit status of a program ended by the system: as if the signal had
+// ended it, a hang-up 129 and a termination 143.
+int endStatus(EndRequest request) { return request == EndRequest::hangUp ? 128 + SIGHUP : 128 + SIGTERM; }
+
 std::string programName(int argc, char** argv) {
   return argc > 0 && argv[0] != nullptr ? fs::path(argv[0]).filename().string() : "program";
 }
@@ -46,7 +51,7 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
     try {
       program(platform);
     } catch (const ProgramEnd& end) {
-      return Outcome{end.next, 0};
+      return Outcome{end.next, end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : 0};
     }
     return Outcome{};
   } catch (const std::exception& failure) {

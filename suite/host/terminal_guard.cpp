@@ -10,8 +10,7 @@
 namespace suite::host {
 namespace {
 
-constexpr std::array<int, 9> kSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                         SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array<int, 5> kSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // Everything the handler needs, ready before any signal can come: a handler
 // may only make async-signal-safe calls.

@@ -6,9 +6,9 @@
 
 namespace suite::host {
 
-// Gives the terminal back on the ways out that skip every destructor: the
-// signals that end a program (SIGTERM, SIGHUP, SIGINT, SIGQUIT) and crashes
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL). The handler writes the bytes
+// Gives the terminal back on the ways out that skip every destructor: crashes
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL). The signals that ask a program
+// to end are requests the key waits handle (EndSignals). The handler writes the bytes
 // that leave the full-screen mode, puts the terminal mode back, and lets the
 // signal take its course as it would have without it; a signal the program
 // was started to ignore stays ignored. One guard per process.

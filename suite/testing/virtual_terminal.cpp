@@ -34,6 +34,18 @@ VirtualTerminal& VirtualTerminal::readable(int descriptor) {
   return *this;
 }
 
+VirtualTerminal& VirtualTerminal::endRequest(EndRequest request) {
+  script_.push_back({Step::Kind::endRequest, {}, static_cast<int>(request)});
+  return *this;
+}
+
+std::optional<EndRequest> VirtualTerminal::endAsked() {
+  if (script_.empty() || script_.front().kind != Step::Kind::endRequest) return std::nullopt;
+  const auto request = static_cast<EndRequest>(script_.front().amount);
+  script_.pop_front();
+  return request;
+}
+
 VirtualTerminal& VirtualTerminal::then(std::function<void()> action) {
   script_.push_back({Step::Kind::action, {}, 0, std::move(action)});
   return *this;
@@ -71,6 +83,7 @@ void VirtualTerminal::render(const Console& console) {
 Wake VirtualTerminal::waitForInput(std::span<const int> descriptors, int timeoutMs) {
   long long left = timeoutMs;
   for (;;) {
+    if (const std::optional<EndRequest> request = endAsked()) return EndAsked{*request};
     if (!script_.empty() && script_.front().kind == Step::Kind::key) {
       const Key key = script_.front().key;
       script_.pop_front();
@@ -114,7 +127,8 @@ Wake VirtualTerminal::waitForInput(std::span<const int> descriptors, int timeout
 bool VirtualTerminal::keyWaiting() {
   while (!script_.empty()) {
     Step& step = script_.front();
-    if (step.kind == Step::Kind::key) return true;
+    if (step.kind == Step::Kind::key || step.kind == Step::Kind::endRequest)
+      return step.kind == Step::Kind::key;
     if (step.kind == Step::Kind::idlePoll) {
       if (--step.amount <= 0) script_.pop_front();
       return false;

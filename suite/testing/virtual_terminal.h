@@ -41,11 +41,15 @@ class VirtualTerminal : public Terminal {
   // Descriptor has something to read: the first wait that watches it wakes
   // for it (the descriptor stays readable until then, as a line's buffer does).
   VirtualTerminal& readable(int descriptor);
+  // The system asks the program to end (a hang-up or a termination signal):
+  // the next wait, or pollKey's look, reports it.
+  VirtualTerminal& endRequest(EndRequest request);
   bool scriptDone() const { return script_.empty(); }
 
   void render(const Console& console) override;
   Wake waitForInput(std::span<const int> descriptors, int timeoutMs) override;
   bool keyWaiting() override;
+  std::optional<EndRequest> endAsked() override;
   std::int64_t steadyMs() override { return elapsedMs_; }
   void bell() override { ++beeps_; }
   void tone(int hertz, int ticks) override { tones_.emplace_back(hertz, ticks); }
@@ -60,7 +64,7 @@ class VirtualTerminal : public Terminal {
 
  private:
   struct Step {
-    enum class Kind { key, wait, idlePoll, action, readable } kind;
+    enum class Kind { key, wait, idlePoll, action, readable, endRequest } kind;
     Key key;
     int amount = 0;
     std::function<void()> action = {};

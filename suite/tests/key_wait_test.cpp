@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "suite/exits.h"
 #include "suite/testing/test_platform.h"
 
 namespace suite {
@@ -36,6 +38,42 @@ TEST(KeyWait, KeyWaitAfterTheScriptFailsLoudly) {
   tp.platform.console.writeAt(5, 10, "last screen");
   EXPECT_THROW(waitKey(tp.platform), testing::ScriptExhausted);
   EXPECT_NE(tp.terminal.lastScreen().find("last screen"), std::string::npos);
+}
+
+TEST(KeyWait, EveryWaitEndsTheProgramWhenTheSystemAsks) {
+  struct Case {
+    const char* wait;
+    std::function<void(Platform&)> run;
+  };
+  const Case cases[] = {
+      {"waitKey", [](Platform& p) { waitKey(p); }},
+      {"waitAnyKey", [](Platform& p) { waitAnyKey(p); }},
+      {"pause", [](Platform& p) { pause(p, 5); }},
+      {"pollKey", [](Platform& p) { pollKey(p); }},
+  };
+  for (const Case& c : cases) {
+    for (const EndRequest request : {EndRequest::hangUp, EndRequest::terminate}) {
+      testing::TestPlatform tp;
+      std::vector<EndRequest> handled;
+      tp.platform.onEndRequest = [&](EndRequest asked) { handled.push_back(asked); };
+      tp.terminal.endRequest(request).key(Key::character('x'));
+      std::optional<ProgramEnd> end;
+      try {
+        c.run(tp.platform);
+      } catch (const ProgramEnd& thrown) {
+        end = thrown;
+      }
+      ASSERT_TRUE(end) << c.wait;
+      EXPECT_EQ(end->next, ProgramEnd::Next::endRequested) << c.wait;
+      EXPECT_EQ(end->request, request) << c.wait;
+      EXPECT_EQ(handled, std::vector<EndRequest>{request}) << c.wait;
+      EXPECT_TRUE(tp.terminal.keyWaiting()) << c.wait;  // the key after it was not taken
+    }
+  }
+  // Without a handler the wait ends the program all the same.
+  testing::TestPlatform tp;
+  tp.terminal.endRequest(EndRequest::hangUp);
+  EXPECT_THROW(waitKey(tp.platform), ProgramEnd);
 }
 
 // A platform whose program-wide key and watched line leave a record.
