@@ -2,16 +2,26 @@
 #include <string>
 
 #include "logbook/demo/demo_logbook.h"
+#include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
 
 // avpl-demo DIRECTORY MM-DD-YY: writes a demonstration "pl.dat" and
 // "pllog.dat" for that suite date into the directory. Files already there are
 // left as they are.
+namespace {
+
+const suite::ProgramUsage kDemoUsage{
+    "avpl-demo", "DIRECTORY MM-DD-YY",
+    "Writes a demonstration logbook (pl.dat and pllog.dat: a pilot, three dozen\n"
+    "flights of two years and currency entries) around the suite date MM-DD-YY\n"
+    "into DIRECTORY. A logbook already there is left as it is.\n",
+    2, 2};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: avpl-demo DIRECTORY MM-DD-YY\n";
-    return 2;
-  }
+  if (const auto status = suite::checkCommandLine(kDemoUsage, argc, argv, std::cout, std::cerr))
+    return *status;
   const std::optional<logbook::DemoLogbook> demo = logbook::makeDemoLogbook(argv[2]);
   if (!demo) {
     std::cerr << "avpl-demo: " << argv[2] << " is not a date of the form MM-DD-YY\n";

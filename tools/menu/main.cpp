@@ -1,3 +1,23 @@
+#include <iostream>
+
+#include "suite/command_line.h"
 #include "tools/menu/menu_program.h"
 
-int main(int argc, char** argv) { return menu::runMenuProgram(argc, argv); }
+namespace {
+
+const suite::ProgramUsage kMenuUsage{
+    "avrt", "[STATEFILE]",
+    "A stand-in for the suite's menu program: it starts the pilot logbook, its\n"
+    "printing and reset, the library export and the DUAT program, and is started\n"
+    "again when the logbook or DUAT ends. STATEFILE is the suite state file\n"
+    "(default avstate.ini in the current directory), made with today's date on\n"
+    "the first start. The programs are looked for beside avrt, then on PATH.\n",
+    0, 1};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = suite::checkCommandLine(kMenuUsage, argc, argv, std::cout, std::cerr))
+    return *status;
+  return menu::runMenuProgram(argc, argv);
+}

@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "suite/command_line.h"
 #include "suite/exits.h"
 #include "suite/host/program_runner.h"
 #include "suite/key.h"
@@ -101,7 +103,21 @@ void showKeys(Platform& platform, SuiteState* state) {
 
 }  // namespace
 
+const ProgramUsage kKeyShowUsage{
+    "avkeys",
+    "[--line FIFO] [STATEFILE]",
+    "The key and glyph tester: every key pressed is shown with its name and its\n"
+    "codes as the programs of the suite read it (\"#3 Alt+Q = 0,16\"), above a\n"
+    "line of glyphs and colours to check the terminal with. F10 ends it. With a\n"
+    "suite state file it runs as a program of the suite: Alt+M returns to the\n"
+    "menu program (AV_MENU, default avrt beside avkeys) with logbook function 99.\n"
+    "With --line FIFO it also shows what comes through the named pipe FIFO.\n",
+    0,
+    1,
+    {"--line"}};
+
 int keyShowMain(int argc, char** argv) {
+  if (const auto status = checkCommandLine(kKeyShowUsage, argc, argv, std::cout, std::cerr)) return *status;
   if (argc > 2 && std::string_view(argv[1]) == "--line") {
     const std::string path = argv[2];
     return runPlainProgram(argc, argv, [&path](Platform& platform) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "suite/command_line.h"
+
+namespace logbook {
+
+inline const suite::ProgramUsage kLogbookUsage{
+    "avpl", "STATEFILE",
+    "The pilot logbook: the pilot's profile, hour totals and currency figures,\n"
+    "flight entry, the printed logbook and the reset of the logged hours. The\n"
+    "menu program avrt starts it with the suite state file (STATEFILE) and is\n"
+    "started again when the logbook ends.\n\n"
+    "Files: pl.dat and pllog.dat in the current directory, or under d:\\avpro\\\n"
+    "with storage option 1; avwrnd.dat on the data drive is looked for on return.\n"
+    "Settings: AV_DRIVE_A ... AV_DRIVE_Z (the host directory of a drive letter),\n"
+    "AV_LPT1 (the printer: a file, a device or |command; default lpt1.prn in the\n"
+    "current directory), AV_MENU (the menu program; default avrt beside avpl).\n",
+    1, 1};
+
+}  // namespace logbook

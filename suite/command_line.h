@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace suite {
+
+// What a program of the suite takes on its command line, for the check and
+// the usage text.
+struct ProgramUsage {
+  std::string_view name;      // "avpl"
+  std::string_view synopsis;  // "STATEFILE"
+  std::string_view about;     // what the program is, its argument, the settings it reads, its files
+  int leastArguments = 0;     // arguments that are not options
+  int mostArguments = 0;
+  std::vector<std::string_view> valueOptions{};  // options followed by a value ("--line")
+};
+
+// The version of the suite, for --version.
+std::string_view suiteVersion();
+
+// Checks the command line before the program does anything: --help (or -h)
+// prints the usage on out and gives 0; --version prints the name and the
+// version and gives 0; an unknown option, an option without its value or a
+// wrong number of arguments prints what is wrong and the usage on err and
+// gives 2. Nothing when the program may run.
+std::optional<int> checkCommandLine(const ProgramUsage& usage, int argc, const char* const* argv,
+                                    std::ostream& out, std::ostream& err);
+
+}  // namespace suite
