@@ -18,12 +18,29 @@ namespace {
 using suite::testing::TmuxDriver;
 
 const std::string kMenu = SUITE_BIN_DIR "/avrt";
-const std::string kState =
-    suite::testing::stateFileText({.textColor = 7,
-                                   .highlightForeColor = 4,
-                                   .highlightBackColor = 7,
-                                   .backgroundColor = 1,
-                                   .aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA"}});
+// The suite state with the logbook function the menu program asked for.
+std::string stateWithFunction(int function) {
+  return suite::testing::stateFileText({.logbookFunction = function,
+                                        .textColor = 7,
+                                        .highlightForeColor = 4,
+                                        .highlightBackColor = 7,
+                                        .backgroundColor = 1,
+                                        .aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA"}});
+}
+const std::string kState = stateWithFunction(0);
+
+// The code of the MEL 1.2 flight in aircraft 2 on 10-10-89, and a pilot with
+// ten hours in every column before and after it.
+const std::string kMelFlightCode =
+    "\x99\xCA"
+    "4\xFA\xFA\xFA\x0C\xFA\xFA\xFA\x0C\xFA\x07\xFA\x0C";
+LogbookProfile tenHourPilot(bool withMelFlight) {
+  LogbookProfile profile;
+  profile.pilotProfile[kPilotName] = "ALEX MORGAN";
+  profile.hourTotals.fill(10.0F);
+  if (withMelFlight) profile.hourTotals = {10, 11.2F, 10, 11.2F, 10, 10.7F, 10.5F, 11.2F, 10, 11.2F};
+  return profile;
+}
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -71,10 +88,7 @@ class EndToEndTest : public ::testing::Test {
 };
 
 TEST_F(EndToEndTest, TheMenuStartsTheLogbookAFlightIsLoggedAndEscReturns) {
-  LogbookProfile profile;
-  profile.pilotProfile[kPilotName] = "ALEX MORGAN";
-  profile.hourTotals.fill(10.0F);
-  files.writeFile("pl.dat", profileBytes(profile));
+  files.writeFile("pl.dat", profileBytes(tenHourPilot(false)));
   ASSERT_TRUE(tmux.start(kMenu, {"state.txt"}, files.dir()));
   ASSERT_TRUE(tmux.waitFor("S U I T E   M E N U")) << tmux.screen();
   const std::string bar = "\xe2\x94\x82";
@@ -83,11 +97,8 @@ TEST_F(EndToEndTest, TheMenuStartsTheLogbookAFlightIsLoggedAndEscReturns) {
                            "11.2    10.0" + bar + "   11.2    10.0" + bar + "   10.7    10.5" + bar));
   ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
 
-  EXPECT_EQ(files.readFile("pllog.dat"),
-            "\x99\xCA"
-            "4\xFA\xFA\xFA\x0C\xFA\xFA\xFA\x0C\xFA\x07\xFA\x0C,@KDEN-KCOS  training,");
-  profile.hourTotals = {10, 11.2F, 10, 11.2F, 10, 10.7F, 10.5F, 11.2F, 10, 11.2F};
-  EXPECT_EQ(files.readFile("pl.dat"), profileBytes(profile));
+  EXPECT_EQ(files.readFile("pllog.dat"), kMelFlightCode + ",@KDEN-KCOS  training,");
+  EXPECT_EQ(files.readFile("pl.dat"), profileBytes(tenHourPilot(true)));
   EXPECT_EQ(files.readFile("pl.dat").substr(0, 40), " 10 , 11.2 , 10 , 11.2 , 10 , 10.7 , 10.");
   EXPECT_NE(files.readFile("state.txt").find("option.20=1\n"), std::string::npos);
   tmux.sendKeys({"q"});
@@ -100,17 +111,8 @@ TEST_F(EndToEndTest, TheMenuStartsTheLogbookAFlightIsLoggedAndEscReturns) {
 class LoggedFlightEnd : public EndToEndTest {
  protected:
   void logThenEnd(bool closeWindow) {
-    LogbookProfile profile;
-    profile.pilotProfile[kPilotName] = "ALEX MORGAN";
-    profile.hourTotals.fill(10.0F);
-    files.writeFile("pl.dat", profileBytes(profile));
-    files.writeFile("state.txt",
-                    suite::testing::stateFileText({.logbookFunction = 1,
-                                                   .textColor = 7,
-                                                   .highlightForeColor = 4,
-                                                   .highlightBackColor = 7,
-                                                   .backgroundColor = 1,
-                                                   .aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA"}}));
+    files.writeFile("pl.dat", profileBytes(tenHourPilot(false)));
+    files.writeFile("state.txt", stateWithFunction(1));
     ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avpl", {"state.txt"}, files.dir()));
     ASSERT_TRUE(tmux.waitFor("Pilot name........: ALEX MORGAN")) << tmux.screen();
     ASSERT_TRUE(logMelFlight("ONCE", "11.2    10.0"));
@@ -119,11 +121,8 @@ class LoggedFlightEnd : public EndToEndTest {
     } else {
       ASSERT_TRUE(shows({"M-q"}, "S U I T E   M E N U"));
     }
-    EXPECT_EQ(files.readFile("pllog.dat"),
-              "\x99\xCA"
-              "4\xFA\xFA\xFA\x0C\xFA\xFA\xFA\x0C\xFA\x07\xFA\x0C,ONCE,");
-    profile.hourTotals = {10, 11.2F, 10, 11.2F, 10, 10.7F, 10.5F, 11.2F, 10, 11.2F};
-    EXPECT_EQ(files.readFile("pl.dat"), profileBytes(profile));
+    EXPECT_EQ(files.readFile("pllog.dat"), kMelFlightCode + ",ONCE,");
+    EXPECT_EQ(files.readFile("pl.dat"), profileBytes(tenHourPilot(true)));
     EXPECT_FALSE(files.exists("plintent.dat"));
   }
 };
