@@ -2,10 +2,12 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "suite/host/child_programs.h"
 #include "suite/host/io/host_printers.h"
+#include "suite/testing/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -35,6 +37,19 @@ TEST(ProgramStart, NameIsLookedUpOnThePathAndAFailedStartChangesNothing) {
   EXPECT_EQ(runChildProgram("/nonexistent/avrt", {}), 127);
   replaceProcessWith("/nonexistent/avrt", {"state.ini"});
   EXPECT_TRUE(brokenPipesIgnored());
+}
+
+TEST(ProgramStart, PrinterCommandStartsWithBrokenPipesAtTheirDefault) {
+  ignoreBrokenPipes();
+  testing::TempDirectory dir;
+  HostPrinters printers({"|" + kPipeSignalAtDefault + " && echo default > pipes.txt", "", ""}, dir.path());
+  std::int16_t bytes = 0;
+  std::int16_t status = 0;
+  printerWrite(printers, 1, ".", bytes, status);
+  printers.port(1)->endReport();
+  std::string written;
+  std::getline(std::ifstream(dir.path() / "pipes.txt"), written);
+  EXPECT_EQ(written, "default");
 }
 
 }  // namespace
