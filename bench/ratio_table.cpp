@@ -24,7 +24,12 @@ void RatioTable::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
     const auto flights = run.counters.find("flights");
-    if (run.error_occurred || run.run_type != Run::RT_Iteration || flights == run.counters.end()) continue;
+    // With repetitions the median stands for them; it comes after them.
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median) ||
+        flights == run.counters.end()) {
+      continue;
+    }
     Times& times = times_[static_cast<long>(flights->second.value)];
     const std::string& family = run.run_name.function_name;
     if (family == "report") times.reportMs = milliseconds(run);

@@ -12,8 +12,9 @@ namespace bench {
 // (the same bytes written to a file at once), the report's time over the
 // floor's, and the time per flight over that of the smallest flight count
 // (1.00 everywhere when the time grows linearly with the flights).
-// Runs name their flight count in the counter "flights"; the report runs are
-// the family "report", the floor runs the family "floor".
+// With repetitions the table takes their median. Runs name their flight
+// count in the counter "flights"; the report runs are the family "report",
+// the floor runs the family "floor".
 class RatioTable : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
