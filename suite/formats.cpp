@@ -1,10 +1,8 @@
 #include "suite/formats.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "suite/number_text.h"
 
@@ -15,13 +13,19 @@ namespace {
 // 7 significant digits as the system prints them (so 1.55 rounds to 1.6).
 std::string roundedText(float value, int decimals) {
   if (!std::isfinite(value) || std::fabs(value) >= 1e15F) return numberText(value).substr(value < 0 ? 0 : 1);
+  // As printf's "%.6e" writes it, without its cost.
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(value)));
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::fabs(value)),
+                    std::chars_format::scientific, 6);
   std::int64_t mantissa = 0;
-  for (const char* c = buffer; *c != 'e'; ++c) {
+  const char* c = buffer;
+  for (; *c != 'e'; ++c) {
     if (*c >= '0' && *c <= '9') mantissa = mantissa * 10 + (*c - '0');
   }
-  const int shift = std::atoi(std::strchr(buffer, 'e') + 1) - 6 + decimals;
+  int exponent = 0;
+  std::from_chars(c[1] == '+' ? c + 2 : c + 1, end.ptr, exponent);
+  const int shift = exponent - 6 + decimals;
   std::int64_t units = mantissa;
   if (shift >= 0) {
     for (int i = 0; i < shift; ++i) units *= 10;
@@ -38,9 +42,10 @@ std::string roundedText(float value, int decimals) {
       digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
     }
     const std::size_t whole = digits.size() - static_cast<std::size_t>(decimals);
-    digits = digits.substr(0, whole) + "." + digits.substr(whole);
+    digits.insert(whole, 1, '.');
   }
-  return (value < 0 && units != 0 ? "-" : "") + digits;
+  if (value < 0 && units != 0) digits.insert(0, 1, '-');
+  return digits;
 }
 
 std::string fitted(const std::string& text, std::size_t width) {

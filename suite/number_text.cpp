@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,12 @@ struct Decimal {
 };
 
 Decimal decimalOf(float magnitude) {
+  // As printf's "%.6e", without its cost.
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kDigits - 1, static_cast<double>(magnitude));
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<double>(magnitude),
+                    std::chars_format::scientific, kDigits - 1);
+  *end.ptr = 0;
   Decimal decimal;
   for (const char* c = buffer; *c != 0 && *c != 'e'; ++c) {
     if (*c >= '0' && *c <= '9') decimal.digits += *c;

@@ -1,15 +1,11 @@
 #include "suite/printer.h"
 
 namespace suite {
-namespace {
 
-// A status byte with acknowledge inverted, or 0 when it does not fail the step.
-std::int16_t failingStatus(std::uint8_t biosStatus) {
+std::uint8_t failingStatus(std::uint8_t biosStatus) {
   const std::uint8_t inverted = biosStatus ^ printer_status::kAcknowledge;
   return (inverted & printer_status::kFailMask) != 0 ? inverted : 0;
 }
-
-}  // namespace
 
 void printerWrite(Printers& printers, std::int16_t printerNumber, std::string_view printText,
                   std::int16_t& bytesWritten, std::int16_t& printStatus) {
@@ -21,17 +17,14 @@ void printerWrite(Printers& printers, std::int16_t printerNumber, std::string_vi
     printStatus = failingStatus(printer_status::kTimeOut);
     return;
   }
-  for (char byte : printText) {
-    if (std::int16_t failed = failingStatus(port->status()); failed != 0) {
-      printStatus = failed;
-      return;
-    }
-    if (std::int16_t failed = failingStatus(port->send(static_cast<std::uint8_t>(byte))); failed != 0) {
-      printStatus = failed;
-      return;
-    }
-    ++bytesWritten;
+  if (const std::uint8_t failed = failingStatus(port->status()); failed != 0) {
+    printStatus = failed;
+    return;
   }
+  const PrinterSent sent = port->send(printText);
+  // The count as the BIOS's 16-bit register holds it.
+  bytesWritten = static_cast<std::int16_t>(sent.bytes);
+  printStatus = failingStatus(sent.status);
 }
 
 bool printerReady(Printers& printers) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,14 +20,30 @@ constexpr std::uint8_t kReady = kNotBusy | kAcknowledge | kSelected;
 constexpr std::uint8_t kFailMask = 0x2B;
 }  // namespace printer_status
 
+// A BIOS status byte with acknowledge inverted when it fails a printing step,
+// else 0: the one test of whether a printer goes on taking bytes.
+std::uint8_t failingStatus(std::uint8_t biosStatus);
+
+// What a printer made of a text: how many of its bytes it took, and the BIOS
+// status byte after them (the failing one when it stopped early).
+struct PrinterSent {
+  std::size_t bytes = 0;
+  std::uint8_t status = printer_status::kReady;
+};
+
 // One parallel printer as the BIOS serves it.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   // The BIOS status byte (service 2).
   virtual std::uint8_t status() = 0;
-  // Sends one byte (service 0) and returns the status byte after it.
-  virtual std::uint8_t send(std::uint8_t byte) = 0;
+  // Sends the bytes of text in order, each as one BIOS step: the status
+  // before the byte (service 2), then the byte and the status its sending
+  // answers (service 0). A step fails when either status fails, and only the
+  // bytes of steps that went count. Returns every byte and the status after
+  // the last one, or the bytes before the failing step and its status byte.
+  // printerWrite asks for the status before the first byte itself.
+  virtual PrinterSent send(std::string_view text) = 0;
   // The report is over: a piped destination closes its command here.
   virtual void endReport() = 0;
 };

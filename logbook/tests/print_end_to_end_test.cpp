@@ -48,8 +48,24 @@ std::string reportOnTheVirtualPlatform(const fs::path& dir) {
   return tp.printers.printer(1).paper;
 }
 
-// The menu program starts the print function on the demo logbook; P and A
-// print it into the file AV_LPT1 names, and the logbook hands back to the menu.
+// The state file, the data-disk file and the demo logbook in dir.
+void writeDemoLogbook(const fs::path& dir) {
+  writeFile(dir / "state.ini", kState);
+  writeFile(dir / "avwrnd.dat", "");
+  const std::string demo = "'" SUITE_BIN_DIR "/avpl-demo' '" + dir.string() + "' 12-25-89";
+  ASSERT_EQ(std::system(demo.c_str()), 0);
+}
+
+// From the menu: the print function, P, then A (every entry with totals).
+void printAllEntries(TmuxDriver& tmux) {
+  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+  tmux.sendKeys({"2"});
+  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
+  tmux.sendKeys({"P"});
+  ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
+  tmux.sendKeys({"A"});
+}
+
 class PrintEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,23 +74,17 @@ class PrintEndToEnd : public ::testing::Test {
   }
 };
 
+// The menu program starts the print function on the demo logbook; P and A
+// print it into the file AV_LPT1 names, and the logbook hands back to the menu.
 TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
   TempDirectory dir;
-  writeFile(dir.path() / "state.ini", kState);
-  writeFile(dir.path() / "avwrnd.dat", "");
-  const std::string demo = "'" SUITE_BIN_DIR "/avpl-demo' '" + dir.path().string() + "' 12-25-89";
-  ASSERT_EQ(std::system(demo.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(writeDemoLogbook(dir.path()));
   const fs::path printerFile = dir.path() / "printed.prn";
 
   TmuxDriver tmux;
   ASSERT_TRUE(
       tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", printerFile.string()}}));
-  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
-  tmux.sendKeys({"2"});
-  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
-  tmux.sendKeys({"P"});
-  ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
-  tmux.sendKeys({"A"});
+  ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
 
   const std::string printed = contents(printerFile);
@@ -87,6 +97,33 @@ TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
   EXPECT_EQ(printed, reportOnTheVirtualPlatform(dir.path()));
   EXPECT_NE(contents(dir.path() / "state.ini").find("option.20=2\n"), std::string::npos);
 
+  tmux.sendKeys({"Q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+// A printer command that ends long before the report does: the writes find
+// its pipe closed, the logbook reports an I/O error and goes on running.
+TEST_F(PrintEndToEnd, CommandThatEndsMidReportIsAPrinterProblem) {
+  TempDirectory dir;
+  ASSERT_NO_FATAL_FAILURE(writeDemoLogbook(dir.path()));
+  // Far more than a pipe holds.
+  const std::string flights = contents(dir.path() / "pllog.dat");
+  std::string log;
+  for (int i = 0; i < 40; ++i) log += flights;
+  writeFile(dir.path() / "pllog.dat", log);
+
+  TmuxDriver tmux;
+  ASSERT_TRUE(
+      tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", "|head -c 100 > head.txt"}}));
+  ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
+  ASSERT_TRUE(tmux.waitFor("The printer reports an I/O error.")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
+  EXPECT_FALSE(tmux.exited());
+  EXPECT_EQ(contents(dir.path() / "head.txt"), reportOnTheVirtualPlatform(dir.path()).substr(0, 100));
+
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
   tmux.sendKeys({"Q"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);

@@ -11,17 +11,15 @@ namespace suite::host {
 // else the first one on PATH; nothing when neither can be run.
 std::optional<std::string> findSuiteProgram(std::string_view name);
 
-// Replaces this process with the program (exec). Returns only on failure.
-void replaceProcessWith(const std::string& path, const std::vector<std::string>& arguments);
+// Replaces this process with the program (exec): program is a path, or a
+// name without "/" looked up on PATH; it gets the arguments after its own
+// name, and SIGPIPE at its default. Returns only on failure, with SIGPIPE as
+// it was.
+void replaceProcessWith(const std::string& program, const std::vector<std::string>& arguments);
 
-// Runs the program as a child process with the terminal handed to it, waits
-// for it and returns its exit status (-1 when it could not be started).
-int runChildProgram(const std::string& path, const std::vector<std::string>& arguments);
-
-// A whole host file, or nothing when it cannot be read.
-std::optional<std::string> readHostFile(const std::string& path);
-// Writes a host file safely: a temporary file in the same directory, flushed
-// to disk and renamed over the old one. False (old file untouched) on failure.
-bool writeHostFile(const std::string& path, std::string_view bytes);
+// Runs the program (as replaceProcessWith takes it) as a child process with
+// the terminal handed to it, waits for it and returns its exit status (-1
+// when it could not be started).
+int runChildProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace suite::host

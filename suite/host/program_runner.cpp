@@ -1,7 +1,5 @@
 #include "suite/host/program_runner.h"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +40,7 @@ std::string programName(int argc, char** argv) {
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
 Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program) {
+  ignoreBrokenPipes();
   try {
     CursesTerminal terminal;
     SystemClock clock;
@@ -60,13 +59,6 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
   }
 }
 
-void executeMenuSetting(const std::string& menu, const std::string& statePath) {
-  std::string first = menu;
-  std::string second = statePath;
-  char* arguments[] = {first.data(), second.data(), nullptr};
-  ::execvp(arguments[0], arguments);
-}
-
 // Replaces this program with the menu program, handing it the state file: the
 // setting AV_MENU, else avrt beside this program, else avrt on the PATH.
 // Returns only when none of them could be started.
@@ -74,7 +66,7 @@ void startMenu(const std::string& statePath) {
   std::cout.flush();
   std::cerr.flush();
   if (const char* menu = std::getenv("AV_MENU"); menu != nullptr && *menu != 0) {
-    executeMenuSetting(menu, statePath);
+    replaceProcessWith(menu, {statePath});
   }
   if (const std::optional<std::string> avrt = findSuiteProgram("avrt"))
     replaceProcessWith(*avrt, {statePath});
@@ -85,7 +77,8 @@ void startMenu(const std::string& statePath) {
 int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program) {
   const std::string name = programName(argc, argv);
   const std::optional<std::string> statePath = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
-  const std::optional<std::string> original = statePath ? readHostFile(*statePath) : std::nullopt;
+  std::optional<std::string> original;
+  if (std::string bytes; statePath && readHostFile(*statePath, bytes).ok()) original = std::move(bytes);
   StateFile file = StateFile::parse(original.value_or(""));
   SuiteState state = file.state();
 

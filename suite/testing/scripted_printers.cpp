@@ -7,11 +7,12 @@ std::uint8_t ScriptedPrinter::status() {
   return readyStatus;
 }
 
-std::uint8_t ScriptedPrinter::send(std::uint8_t byte) {
-  const std::uint8_t now = status();
-  if ((now ^ printer_status::kAcknowledge) & printer_status::kFailMask) return now;
-  paper += static_cast<char>(byte);
-  return readyStatus;
+PrinterSent ScriptedPrinter::send(std::string_view text) {
+  for (std::size_t taken = 0; taken < text.size(); ++taken) {
+    if (const std::uint8_t now = status(); failingStatus(now) != 0) return {taken, now};
+    paper += text[taken];
+  }
+  return {text.size(), readyStatus};
 }
 
 PrinterPort* ScriptedPrinters::port(int printerNumber) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "suite/printer.h"
 
@@ -12,7 +13,7 @@ namespace suite::testing {
 class ScriptedPrinter : public PrinterPort {
  public:
   std::uint8_t status() override;
-  std::uint8_t send(std::uint8_t byte) override;
+  PrinterSent send(std::string_view text) override;
   void endReport() override { ++reportsEnded; }
 
   std::string paper;

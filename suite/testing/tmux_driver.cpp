@@ -1,18 +1,11 @@
 #include "suite/testing/tmux_driver.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
+
+#include "suite/host/io/processes.h"
 
 namespace suite::testing {
 namespace fs = std::filesystem;
@@ -26,14 +19,9 @@ std::string setting(const char* name) {
   return value != nullptr ? value : "";
 }
 
-std::optional<fs::path> tmuxPath() {
-  std::stringstream path(setting("PATH").empty() ? "/usr/bin:/bin" : setting("PATH"));
-  for (std::string directory; std::getline(path, directory, ':');) {
-    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / "tmux";
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
+std::string searchPath() { return setting("PATH").empty() ? "/usr/bin:/bin" : setting("PATH"); }
+
+std::optional<fs::path> tmuxPath() { return host::findOnPath("tmux", searchPath()); }
 
 // The terminal type the panes get: tmux's own when this system describes it.
 std::string terminalType() {
@@ -49,8 +37,7 @@ std::string terminalType() {
 // The environment tmux and the program under test start with: nothing of
 // the test's own settings leaks in but what a run needs.
 std::vector<std::string> cleanEnvironment() {
-  std::vector<std::string> environment = {
-      "PATH=" + (setting("PATH").empty() ? "/usr/bin:/bin" : setting("PATH")), "LANG=C.UTF-8"};
+  std::vector<std::string> environment = {"PATH=" + searchPath(), "LANG=C.UTF-8"};
   for (const char* name :
        {"HOME", "USER", "TMPDIR", "TMUX_TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
@@ -60,7 +47,7 @@ std::vector<std::string> cleanEnvironment() {
 
 std::string uniqueSocketName() {
   static std::atomic<int> counter{0};
-  return "avsuite-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return "avsuite-" + std::to_string(host::processId()) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -74,48 +61,14 @@ TmuxDriver::~TmuxDriver() {
   // The server leaves its socket behind when killed.
   const std::string socketPath = tmux({"display-message", "-p", "#{socket_path}"}).output;
   tmux({"kill-server"});
-  if (socketPath.size() > 1) ::unlink(socketPath.substr(0, socketPath.find('\n')).c_str());
+  if (socketPath.size() > 1) host::removeSocket(socketPath.substr(0, socketPath.find('\n')));
 }
 
-TmuxDriver::Result TmuxDriver::tmux(std::vector<std::string> arguments) {
-  Result result;
+host::ProcessOutput TmuxDriver::tmux(std::vector<std::string> arguments) {
   const std::optional<fs::path> program = tmuxPath();
-  if (!program) return result;
+  if (!program) return {};
   arguments.insert(arguments.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = cleanEnvironment();
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = -1;
-  const int failed = ::posix_spawn(&child, program->c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(output[1]);
-  if (failed == 0) {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::read(output[0], buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      result.output.append(buffer, static_cast<std::size_t>(got));
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ::close(output[0]);
-  return result;
+  return host::runCapturingOutput(*program, arguments, cleanEnvironment());
 }
 
 bool TmuxDriver::start(const std::string& command, const std::vector<std::string>& args,
@@ -123,7 +76,7 @@ bool TmuxDriver::start(const std::string& command, const std::vector<std::string
   if (started_) return false;
   // The server outlives this first client, with the pane kept after its
   // program ends; all is set before the program starts, so nothing races it.
-  const Result server =
+  const host::ProcessOutput server =
       tmux({"start-server", ";", "set", "-g", "exit-empty",     "off", ";", "set", "-g", "status",
             "off",          ";", "set", "-g", "remain-on-exit", "on",  ";", "set", "-g", "default-terminal",
             terminalType()});
@@ -200,7 +153,7 @@ std::optional<int> TmuxDriver::exitStatus() {
   // SIGCHLD (seen with tmux 3.3a under load) and would never learn the status.
   // Another SIGCHLD makes it collect the process.
   if (const std::string server = paneFormat("#{pid}"); !server.empty()) {
-    ::kill(static_cast<pid_t>(std::stol(server)), SIGCHLD);
+    host::signalChildEnded(std::stoi(server));
   }
   return std::nullopt;
 }
@@ -210,20 +163,7 @@ pid_t TmuxDriver::pid() {
   return value.empty() ? -1 : static_cast<pid_t>(std::stol(value));
 }
 
-double TmuxDriver::cpuSeconds() {
-  std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // The fields after the command name, which is in parentheses and may hold blanks.
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0.0;
-  std::stringstream fields(stat.substr(close + 2));
-  std::vector<std::string> values;
-  for (std::string field; fields >> field;) values.push_back(field);
-  // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-  if (values.size() < 13) return 0.0;
-  const double ticks = static_cast<double>(std::stoll(values[11]) + std::stoll(values[12]));
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
+double TmuxDriver::cpuSeconds() { return host::cpuSeconds(pid()); }
 
 void TmuxDriver::resize(int columns, int rows) {
   tmux({"resize-window", "-t", kSession, "-x", std::to_string(columns), "-y", std::to_string(rows)});

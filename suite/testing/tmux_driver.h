@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "suite/host/io/processes.h"
+
 namespace suite::testing {
 
 // Runs one real program under tmux for end-to-end tests: a private tmux
@@ -84,11 +86,7 @@ class TmuxDriver {
   const std::string& socketName() const { return socket_; }
 
  private:
-  struct Result {
-    int status = -1;
-    std::string output;
-  };
-  Result tmux(std::vector<std::string> arguments);
+  host::ProcessOutput tmux(std::vector<std::string> arguments);
   std::string paneFormat(const std::string& format);
 
   std::string socket_;

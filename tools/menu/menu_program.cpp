@@ -6,6 +6,7 @@
 
 #include "suite/exits.h"
 #include "suite/host/child_programs.h"
+#include "suite/host/io/posix_disk.h"
 #include "suite/host/program_runner.h"
 #include "tools/menu/menu_screen.h"
 
@@ -22,21 +23,21 @@ std::optional<MenuChoice> chooseOnce(int argc, char** argv, const std::string& s
                                      const std::string& notice) {
   std::optional<MenuChoice> choice;
   suite::host::runPlainProgram(argc, argv, [&](suite::Platform& platform) {
-    std::optional<std::string> bytes = suite::host::readHostFile(statePath);
-    if (!bytes) {
+    std::string bytes;
+    if (!suite::host::readHostFile(statePath, bytes).ok()) {
       bytes = newStateFile(platform.clock.now());
-      if (!suite::host::writeHostFile(statePath, *bytes)) {
+      if (!suite::host::replaceHostFile(statePath, bytes).ok()) {
         throw std::runtime_error("cannot create the state file " + statePath);
       }
     }
-    suite::StateFile file = suite::StateFile::parse(*bytes);
+    suite::StateFile file = suite::StateFile::parse(bytes);
     suite::SuiteState state = file.state();
     platform.colors = state.colors;
     choice = showMenu(platform, state, programBuilt, notice);
     if (const int function = logbookFunctionOf(*choice); function != 0) {
       state.setLogbookFunction(static_cast<float>(function));
       file.update(state);
-      if (!suite::host::writeHostFile(statePath, file.bytes())) {
+      if (!suite::host::replaceHostFile(statePath, file.bytes()).ok()) {
         throw std::runtime_error("cannot write the state file " + statePath);
       }
     }

@@ -7,11 +7,12 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "suite/host/io/processes.h"
 
 extern char** environ;
 
@@ -21,28 +22,10 @@ namespace {
 
 namespace ps = printer_status;
 
-// How long a busy device or a command that does not read may hold up one
-// byte before the printer counts as timed out, as the BIOS gives up on a
-// printer that stays busy.
+// How long a busy device or a command that does not read may go without
+// taking a byte before the printer counts as timed out, as the BIOS gives up
+// on a printer that stays busy.
 constexpr int kBusyTimeoutMs = 20000;
-
-// SIGPIPE ignored while it lives: a command that has ended makes the write fail
-// with EPIPE instead of ending the program.
-class PipeSignalIgnored {
- public:
-  PipeSignalIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &previous_);
-  }
-  ~PipeSignalIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
-  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
-  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
 
 std::uint8_t writeFailure(int error) {
   if (error == ENOSPC || error == EDQUOT) return ps::kReady | ps::kOutOfPaper;
@@ -125,29 +108,34 @@ std::uint8_t HostPrinterPort::status() {
   return kind_ == Kind::device ? deviceStatus() : ps::kReady;
 }
 
-std::uint8_t HostPrinterPort::send(std::uint8_t byte) {
-  if (failure_ != 0) return failure_;
-  if (!open()) return ps::kTimeOut;
-  const char data = static_cast<char>(byte);
-  for (;;) {
-    ssize_t done = 0;
-    int error = 0;
-    {
-      PipeSignalIgnored ignored;
-      done = ::write(fd_, &data, 1);
-      error = errno;
+PrinterSent HostPrinterPort::send(std::string_view text) {
+  if (failure_ != 0) return {0, failure_};
+  if (!open()) return {0, ps::kTimeOut};
+  PrinterSent sent;
+  while (sent.bytes < text.size()) {
+    const ssize_t done = ::write(fd_, text.data() + sent.bytes, text.size() - sent.bytes);
+    if (done > 0) {
+      sent.bytes += static_cast<std::size_t>(done);
+      if (kind_ != Kind::device) continue;
+      // The status the last byte's sending answers.
+      sent.status = deviceStatus();
+      if (failingStatus(sent.status) == 0) continue;
+      --sent.bytes;
+      return sent;
     }
-    if (done == 1) return kind_ == Kind::device ? deviceStatus() : ps::kReady;
-    if (done < 0 && error == EINTR) continue;
-    if (done < 0 && error == EAGAIN) {
+    const int error = done < 0 ? errno : EIO;
+    if (error == EINTR) continue;
+    if (error == EAGAIN) {
       pollfd ready{fd_, POLLOUT, 0};
       if (::poll(&ready, 1, kBusyTimeoutMs) > 0) continue;
       failure_ = ps::kTimeOut;
-      return failure_;
+    } else {
+      failure_ = writeFailure(error);
     }
-    failure_ = writeFailure(done < 0 ? error : EIO);
-    return failure_;
+    sent.status = failure_;
+    return sent;
   }
+  return sent;
 }
 
 void HostPrinterPort::endReport() {
@@ -158,12 +146,15 @@ void HostPrinterPort::endReport() {
 void HostPrinterPort::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (child_ > 0) {
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (child_ > 0) waitForChild(child_);
   child_ = -1;
+}
+
+void ignoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory) {

@@ -20,8 +20,10 @@ namespace suite::host {
 // first byte and stays open until endReport() or the port's end. Status bytes
 // are the BIOS's: time-out when the destination cannot be opened or stays busy
 // for 20 seconds, out of paper when a write finds no space, I/O error for any
-// other failed write (a command that has ended among them); a failure lasts
-// until the report ends.
+// other failed write (a command that has ended among them: the program
+// ignores SIGPIPE, see ignoreBrokenPipes); a failure lasts until the report
+// ends. A file or a command takes a text whole, in as few writes as it takes;
+// a character device as much as it accepts, its status asked after each write.
 class HostPrinterPort : public PrinterPort {
  public:
   HostPrinterPort(std::string destination, std::filesystem::path currentDirectory);
@@ -30,7 +32,7 @@ class HostPrinterPort : public PrinterPort {
   HostPrinterPort& operator=(const HostPrinterPort&) = delete;
 
   std::uint8_t status() override;
-  std::uint8_t send(std::uint8_t byte) override;
+  PrinterSent send(std::string_view text) override;
   void endReport() override;
 
   const std::string& destination() const { return destination_; }
@@ -61,6 +63,12 @@ class HostPrinters : public Printers {
  private:
   std::array<std::unique_ptr<HostPrinterPort>, 3> ports_;
 };
+
+// Ignores SIGPIPE for the rest of the program, so that a write to a printer
+// command that has ended fails with EPIPE instead of ending the program. The
+// program runner calls it at the start; a program started by exec gets
+// SIGPIPE back at its default (replaceProcessWith).
+void ignoreBrokenPipes();
 
 // The destinations the settings name, with the defaults filled in.
 std::array<std::string, 3> printerDestinationsFromEnvironment();

@@ -109,6 +109,29 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
   return true;
 }
 
+// Reads a whole regular file. Non-blocking, so that a pipe or a device of
+// that name cannot hold the program.
+DiskStatus readWhole(const fs::path& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return failure(errno);
+  if (DiskStatus regular = checkRegular(fd); !regular.ok()) return regular;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const DiskStatus status = failure(errno);
+      ::close(fd);
+      return status;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return {};
+}
+
 void syncDirectory(const fs::path& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -139,6 +162,16 @@ DiskStatus replaceHostFile(const fs::path& path, std::string_view bytes) {
   }
   syncDirectory(directory);
   return {};
+}
+
+DiskStatus readHostFile(const fs::path& path, std::string& bytes) {
+  bytes.clear();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return S_ISDIR(info.st_mode) ? failure(EISDIR)
+                                 : DiskStatus{DiskError::accessDenied, "not a regular file"};
+  }
+  return readWhole(path, bytes);
 }
 
 DriveTable drivesFromEnvironment() {
@@ -205,24 +238,7 @@ DiskStatus PosixDisk::readFile(std::string_view dosName, std::string& bytes) {
   bytes.clear();
   const Resolved file = resolve(dosName);
   if (!file.status.ok()) return file.status;
-  // Non-blocking, so that a pipe or a device of that name cannot hold the program.
-  const int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return failure(errno);
-  if (DiskStatus regular = checkRegular(fd); !regular.ok()) return regular;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const DiskStatus status = failure(errno);
-      ::close(fd);
-      return status;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return {};
+  return readWhole(file.path, bytes);
 }
 
 DiskStatus PosixDisk::replaceFile(std::string_view dosName, std::string_view bytes) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "suite/disk.h"
 
@@ -16,6 +18,11 @@ using DriveTable = std::map<char, std::filesystem::path>;
 // disk and renamed over it; a failure leaves the old file as it was. A file
 // that is not a regular file, or that may not be written, is not replaced.
 DiskStatus replaceHostFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Reads a whole host file (a regular file) into bytes, emptied first. A
+// failure carries the system's reason: no such file, is a directory,
+// permission denied, not a regular file.
+DiskStatus readHostFile(const std::filesystem::path& path, std::string& bytes);
 
 // The drives named by the settings AV_DRIVE_A ... AV_DRIVE_Z.
 DriveTable drivesFromEnvironment();

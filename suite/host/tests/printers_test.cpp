@@ -1,9 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/system_clock.h"
@@ -29,6 +35,21 @@ Written print(Printers& printers, std::string_view text) {
   printerWrite(printers, 1, text, written.bytes, written.status);
   return written;
 }
+
+// Every byte value over and over: more than a pipe or a terminal holds at once.
+std::string bigReport(std::size_t size) {
+  std::string report(size, 0);
+  for (std::size_t i = 0; i < size; ++i) report[i] = static_cast<char>(i * 7 % 256);
+  return report;
+}
+
+// As the program runner does for every program.
+class BrokenPipesIgnored : public ::testing::Environment {
+ public:
+  void SetUp() override { ignoreBrokenPipes(); }
+};
+const ::testing::Environment* const kBrokenPipesIgnored =
+    ::testing::AddGlobalTestEnvironment(new BrokenPipesIgnored);
 
 TEST(HostPrinters, FileTakesTheProbeAndAppends) {
   TempDirectory dir;
@@ -81,6 +102,71 @@ TEST(HostPrinters, CommandThatStopsReadingIsAnIoError) {
   const Written written = print(printers, report);
   EXPECT_LT(written.bytes, 200000);
   EXPECT_NE(written.status & printer_status::kIoError, 0);
+}
+
+TEST(HostPrinters, FileAndCommandTakeABigTextWholeByteForByte) {
+  const std::string report = bigReport(1 << 20);
+  for (const char* destination : {"out.prn", "|cat > out.prn"}) {
+    TempDirectory dir;
+    HostPrinters printers({destination, "", ""}, dir.path());
+    EXPECT_EQ(print(printers, report).status, 0) << destination;
+    printers.port(1)->endReport();
+    EXPECT_EQ(contents(dir.path() / "out.prn"), report) << destination;
+  }
+}
+
+TEST(HostPrinters, CommandThatEndsMidReportIsAnIoErrorUntilTheReportEnds) {
+  TempDirectory dir;
+  HostPrinters printers({"|head -c 100 > head.txt", "", ""}, dir.path());
+  const std::string report = bigReport(300000);
+  EXPECT_NE(print(printers, report).status & printer_status::kIoError, 0);
+  EXPECT_NE(print(printers, ".").status & printer_status::kIoError, 0);
+  printers.port(1)->endReport();
+  EXPECT_EQ(contents(dir.path() / "head.txt"), report.substr(0, 100));
+  EXPECT_EQ(print(printers, "two").status, 0);
+  printers.port(1)->endReport();
+  EXPECT_EQ(contents(dir.path() / "head.txt"), "two");
+}
+
+// A pseudo-terminal is a character device that takes a big text a part at a
+// time while its reader, slower than the program, empties it.
+TEST(HostPrinters, DeviceTakesABigTextInPartsAsItsReaderGoes) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string device = ::ptsname(master);
+  // Raw, so that the line discipline passes every byte as it is.
+  const int terminal = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(terminal, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(terminal, TCSANOW, &raw), 0);
+
+  const std::string report = bigReport(300000);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    pollfd waiting{master, POLLIN, 0};
+    // The printer has given up when nothing comes for a while.
+    while (received.size() < report.size() && ::poll(&waiting, 1, 2000) > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const ssize_t got = ::read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+  });
+  TempDirectory dir;
+  HostPrinters printers({device, "", ""}, dir.path());
+  const Written written = print(printers, report);
+  printers.port(1)->endReport();
+  reader.join();
+  ::close(terminal);
+  ::close(master);
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.bytes, static_cast<std::int16_t>(report.size()));
+  EXPECT_TRUE(received == report) << received.size() << " of " << report.size() << " bytes arrived";
 }
 
 TEST(HostPrinters, EmptyTextTouchesNothing) {

@@ -44,6 +44,16 @@ fs::path writeMenu(const fs::path& dir) {
   return menu;
 }
 
+// Whether SIGPIPE (bit 13) is among the signals a SigIgn mask of
+// /proc/PID/status ignores.
+bool ignoresBrokenPipes(const std::string& mask) { return (std::stoull(mask, nullptr, 16) & 0x1000) != 0; }
+
+std::string ignoredSignalsOf(pid_t process) {
+  const std::string status = contents("/proc/" + std::to_string(process) + "/status");
+  const std::size_t field = status.find("SigIgn:");
+  return field == std::string::npos ? "" : status.substr(field + 7, status.find('\n', field) - field - 7);
+}
+
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,6 +79,20 @@ TEST_F(RunnerTest, MenuStartsWithOnlyTheChangedFieldWritten) {
   std::string expected = kState;
   expected.replace(expected.find("option.20=1"), 11, "option.20=99");
   EXPECT_EQ(contents(dir.path() / "state.txt"), expected);
+}
+
+TEST_F(RunnerTest, ProgramIgnoresBrokenPipesAndTheMenuStartsWithThemAtTheirDefault) {
+  const fs::path menu = dir.path() / "menu.sh";
+  writeFile(
+      menu,
+      "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > ignored.txt\necho menu started\n");
+  fs::permissions(menu, fs::perms::owner_all);
+  ASSERT_TRUE(tmux.start(kKeyShow, {"state.txt"}, dir.path(), {{"AV_MENU", menu.string()}}));
+  ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
+  EXPECT_TRUE(ignoresBrokenPipes(ignoredSignalsOf(tmux.pid())));
+  tmux.sendKeys({"M-m"});
+  ASSERT_TRUE(tmux.waitFor("menu started")) << tmux.screen();
+  EXPECT_FALSE(ignoresBrokenPipes(contents(dir.path() / "ignored.txt")));
 }
 
 TEST_F(RunnerTest, ExitToTheSystemLeavesTheStateAlone) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "suite/testing/test_platform.h"
+
+namespace bench {
+
+// A temporary current directory holding the demonstration pilot's logbook
+// with flightCount flights (the demonstration flights over and over), the
+// data-disk file, and the printer 1 destination "report.prn".
+class ReportWorkspace {
+ public:
+  explicit ReportWorkspace(int flightCount);
+
+  // Runs the logbook on function 2 with the keys P and A (every selected
+  // entry with totals) on the suite date 12-25-89, printing through the host
+  // printers to the file destination, until the program ends. Throws
+  // std::runtime_error when the run did not print a complete report.
+  void printReport();
+
+  // The file the report lands in (printer output is appended to it).
+  std::filesystem::path printedFile() const { return directory_.path() / kPrinterFile; }
+  std::string printedBytes() const;
+  void removePrinted() const;
+  int flightCount() const { return flightCount_; }
+
+ private:
+  static constexpr const char* kPrinterFile = "report.prn";
+
+  suite::testing::TempDirectory directory_;
+  int flightCount_;
+};
+
+}  // namespace bench

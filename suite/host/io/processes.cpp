@@ -1,0 +1,116 @@
+#include "suite/host/io/processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace suite::host {
+namespace fs = std::filesystem;
+namespace {
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::string readAll(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+bool runnable(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<fs::path> findOnPath(std::string_view name, std::string_view searchPath) {
+  while (!searchPath.empty()) {
+    const std::size_t colon = searchPath.find(':');
+    const std::string_view directory = searchPath.substr(0, colon);
+    if (!directory.empty()) {
+      const fs::path candidate = fs::path(std::string(directory)) / name;
+      if (runnable(candidate)) return candidate;
+    }
+    if (colon == std::string_view::npos) break;
+    searchPath.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+ProcessOutput runCapturingOutput(const fs::path& program, const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment) {
+  ProcessOutput result;
+  std::vector<std::string> argvTexts = arguments;
+  std::vector<std::string> envTexts = environment;
+  std::vector<char*> argv = pointersTo(argvTexts);
+  std::vector<char*> envp = pointersTo(envTexts);
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int failed = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  if (failed == 0) {
+    result.output = readAll(output[0]);
+    result.status = waitForChild(child);
+  }
+  ::close(output[0]);
+  return result;
+}
+
+int waitForChild(int pid) {
+  int status = 0;
+  while (::waitpid(static_cast<pid_t>(pid), &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int processId() { return static_cast<int>(::getpid()); }
+
+void signalChildEnded(int pid) { ::kill(static_cast<pid_t>(pid), SIGCHLD); }
+
+double cpuSeconds(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The fields after the command name, which is in parentheses and may hold blanks.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0.0;
+  std::stringstream fields(stat.substr(close + 2));
+  std::vector<std::string> values;
+  for (std::string field; fields >> field;) values.push_back(field);
+  // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
+  if (values.size() < 13) return 0.0;
+  const double ticks = static_cast<double>(std::stoll(values[11]) + std::stoll(values[12]));
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+void removeSocket(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) ::unlink(path.c_str());
+}
+
+}  // namespace suite::host

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace suite::host {
+
+// The first runnable regular file called name in the directories of
+// searchPath (a PATH value, ":" between directories, empty ones skipped).
+std::optional<std::filesystem::path> findOnPath(std::string_view name, std::string_view searchPath);
+// A regular file this user may run.
+bool runnable(const std::filesystem::path& path);
+
+// How a child process ended and what it wrote to its standard output.
+struct ProcessOutput {
+  int status = -1;  // the exit status; -1 when it could not start or a signal ended it
+  std::string output;
+};
+
+// Runs program (a path) with arguments (its own name first) and exactly the
+// environment given (NAME=value entries); standard input is /dev/null and
+// standard error is thrown away. Waits until it ends.
+ProcessOutput runCapturingOutput(const std::filesystem::path& program,
+                                 const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment);
+
+// Waits until the child process ends: its exit status, -1 when a signal
+// ended it or there is no such child.
+int waitForChild(int pid);
+
+// The id of this process.
+int processId();
+// Sends SIGCHLD to the process, as when one of its children ends.
+void signalChildEnded(int pid);
+// The user and system CPU time the process has used, in seconds; 0 when it
+// cannot be told.
+double cpuSeconds(int pid);
+// Removes path when it is a socket; anything else there is left alone.
+void removeSocket(const std::filesystem::path& path);
+
+}  // namespace suite::host

@@ -1,0 +1,61 @@
+#include "suite/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "suite/testing/scripted_printers.h"
+
+namespace suite {
+namespace {
+
+namespace ps = printer_status;
+
+TEST(PrinterWrite, CountsTheAcceptedBytesAndGivesTheFailingStatus) {
+  struct Case {
+    const char* what;
+    std::uint8_t readyStatus;
+    long failAfter;
+    int printerNumber;
+    std::string text;
+    std::int16_t bytesWritten;
+    std::int16_t printStatus;
+    std::string paper;
+  };
+  const std::uint8_t outOfPaper = ps::kReady | ps::kOutOfPaper;
+  const Case cases[] = {
+      {"ready", ps::kReady, -1, 1, ".\r\n", 3, 0, ".\r\n"},
+      {"busy alone never fails", ps::kSelected | ps::kAcknowledge, -1, 1, "page\f", 5, 0, "page\f"},
+      {"out of paper before the first byte", outOfPaper, -1, 1, ".\r\n", 0, outOfPaper ^ ps::kAcknowledge,
+       ""},
+      {"out of paper within the text", ps::kReady, 2, 1, "abcd", 2, outOfPaper ^ ps::kAcknowledge, "ab"},
+      {"no such printer", ps::kReady, -1, 4, ".\r\n", 0, ps::kTimeOut ^ ps::kAcknowledge, ""},
+  };
+  for (const Case& c : cases) {
+    testing::ScriptedPrinters printers;
+    testing::ScriptedPrinter& printer = printers.printer(1);
+    printer.readyStatus = c.readyStatus;
+    printer.failAfter = c.failAfter;
+    std::int16_t bytesWritten = -1;
+    std::int16_t printStatus = -1;
+    printerWrite(printers, static_cast<std::int16_t>(c.printerNumber), c.text, bytesWritten, printStatus);
+    EXPECT_EQ(bytesWritten, c.bytesWritten) << c.what;
+    EXPECT_EQ(printStatus, c.printStatus) << c.what;
+    EXPECT_EQ(printer.paper, c.paper) << c.what;
+  }
+}
+
+TEST(PrinterWrite, EmptyTextTouchesNoPrinter) {
+  testing::ScriptedPrinters printers;
+  printers.printer(1).readyStatus = ps::kReady | ps::kOutOfPaper;
+  std::int16_t bytesWritten = -1;
+  std::int16_t printStatus = -1;
+  printerWrite(printers, 1, "", bytesWritten, printStatus);
+  EXPECT_EQ(bytesWritten, 0);
+  EXPECT_EQ(printStatus, 0);
+  // A byte would have met the printer out of paper.
+  EXPECT_FALSE(printerReady(printers));
+}
+
+}  // namespace
+}  // namespace suite
