@@ -7,8 +7,10 @@
 
 namespace suite {
 
+bool holdsSuiteState(std::string_view suiteDate) { return suiteDate.size() >= 2; }
+
 void checkSuiteState(Platform& platform, std::string_view suiteDate) {
-  if (suiteDate.size() >= 2) return;
+  if (holdsSuiteState(suiteDate)) return;
   platform.console.clear();
   platform.terminal.render(platform.console);
   throw ProgramEnd{ProgramEnd::Next::exitToSystem};

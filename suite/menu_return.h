@@ -7,8 +7,11 @@
 
 namespace suite {
 
-// Ends the program at once, screen cleared, when suiteDate holds no state
-// (fewer than 2 characters). Throws ProgramEnd (exit to the system).
+// Whether the date of a state marks a suite state handed over: 2 characters or more.
+bool holdsSuiteState(std::string_view suiteDate);
+
+// Ends the program at once, screen cleared, when suiteDate holds no state.
+// Throws ProgramEnd (exit to the system).
 void checkSuiteState(Platform& platform, std::string_view suiteDate);
 
 // Makes sure the data disk is in the data drive (the probe file "avwrnd.dat"

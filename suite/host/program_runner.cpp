@@ -15,6 +15,7 @@
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
+#include "suite/menu_return.h"
 
 namespace suite::host {
 namespace fs = std::filesystem;
@@ -76,36 +77,40 @@ void startMenu(const std::string& statePath) {
 
 int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program) {
   const std::string name = programName(argc, argv);
-  const std::optional<std::string> statePath = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
-  std::optional<std::string> original;
-  if (std::string bytes; statePath && readHostFile(*statePath, bytes).ok()) original = std::move(bytes);
-  StateFile file = StateFile::parse(original.value_or(""));
+  if (argc < 2) {
+    std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
+              << " STATEFILE)\n";
+    return kFailed;
+  }
+  const std::string statePath = argv[1];
+  // A state that cannot be used ends the program before the terminal is touched.
+  std::string original;
+  if (const DiskStatus read = readHostFile(statePath, original); !read.ok()) {
+    std::cerr << name << ": cannot read the suite state file " << statePath << ": " << read.reason << "\n";
+    return kFailed;
+  }
+  StateFile file = StateFile::parse(original);
   SuiteState state = file.state();
+  if (!holdsSuiteState(state.suiteDate)) {
+    std::cerr << name << ": " << statePath << " is not a suite state file (it gives no suiteDate); start "
+              << name << " from the menu program avrt\n";
+    return kFailed;
+  }
 
   const Outcome outcome = runOnPlatform(name, [&](Platform& platform) { program(platform, state); });
   if (outcome.failedStatus != 0) return outcome.failedStatus;
-  if (!original) {
-    if (statePath) {
-      std::cerr << name << ": cannot read the suite state file " << *statePath << "; start " << name
-                << " from the menu program avrt\n";
-    } else {
-      std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
-                << " STATEFILE)\n";
-    }
-    return 0;
-  }
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
 
   file.update(state);
-  if (file.bytes() != *original) {
-    if (const DiskStatus written = replaceHostFile(*statePath, file.bytes()); !written.ok()) {
-      std::cerr << name << ": cannot hand the suite state back in " << *statePath << ": " << written.reason
+  if (file.bytes() != original) {
+    if (const DiskStatus written = replaceHostFile(statePath, file.bytes()); !written.ok()) {
+      std::cerr << name << ": cannot hand the suite state back in " << statePath << ": " << written.reason
                 << '\n';
       return kFailed;
     }
   }
-  startMenu(*statePath);
-  std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << *statePath
+  startMenu(statePath);
+  std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << statePath
             << '\n';
   return 0;
 }

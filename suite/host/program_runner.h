@@ -12,8 +12,10 @@ namespace suite::host {
 // and catches the program end: the terminal is restored on every way out
 // (signals and crashes included); on a start of the menu program the state is
 // written back (only the fields the program changed) and the menu program
-// replaces this one. Without a readable state file the program runs with an
-// empty state, which its start-up guard refuses. Returns the exit status.
+// replaces this one. A state file that cannot be read, or that holds no suite
+// state, is reported on standard error before anything is drawn, with exit
+// status 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the
+// system asked the program to end.
 int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program);
 
 // Runs a program that takes no suite state (the library export).

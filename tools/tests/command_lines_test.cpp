@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,29 @@ TEST(CommandLines, AWrongNumberOfArgumentsIsRefused) {
     EXPECT_EQ(run.status, 2) << program << " " << arguments;
     EXPECT_TRUE(run.out.starts_with(program + ": wrong number of arguments\n")) << run.out;
   }
+}
+
+TEST(CommandLines, AStateFileThatCannotBeUsedIsNamedWithItsReason) {
+  suite::testing::TempDirectory dir;
+  fs::create_directory(dir.path() / "folder.ini");
+  std::ofstream(dir.path() / "junk.ini", std::ios::binary) << std::string(
+      "\x7f"
+      "ELF\x01\x02\0\0junk",
+      12);
+  std::ofstream(dir.path() / "nodate.ini") << "option.20=1\ntextColor=7\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"missing.ini", "avpl: cannot read the suite state file missing.ini: No such file or directory\n"},
+      {"folder.ini", "avpl: cannot read the suite state file folder.ini: Is a directory\n"},
+      {"junk.ini", "avpl: junk.ini is not a suite state file (it gives no suiteDate);"},
+      {"nodate.ini", "avpl: nodate.ini is not a suite state file (it gives no suiteDate);"},
+  };
+  for (const auto& [state, message] : cases) {
+    const ProgramRun run = runProgram(dir.path(), "avpl", state, true);
+    EXPECT_EQ(run.status, 1) << state;
+    EXPECT_TRUE(run.out.starts_with(message)) << run.out;
+  }
+  // Nothing was written beside them.
+  EXPECT_FALSE(fs::exists(dir.path() / "pl.dat"));
 }
 
 }  // namespace

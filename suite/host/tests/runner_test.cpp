@@ -124,8 +124,9 @@ TEST_F(RunnerTest, WithoutAMenuTheStateIsHandedBackAndTheProgramEnds) {
 TEST_F(RunnerTest, NoStateEndsAtOnceWithAHint) {
   ASSERT_TRUE(tmux.start(kKeyShow, {"missing.txt"}, dir.path()));
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
-  EXPECT_EQ(tmux.exitStatus(), 0);
-  EXPECT_TRUE(tmux.waitFor("avkeys: cannot read the suite state file missing.txt")) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 1);
+  EXPECT_TRUE(tmux.waitFor("avkeys: cannot read the suite state file missing.txt: No such file or directory"))
+      << tmux.screen();
   EXPECT_EQ(tmux.screen().find("Key show"), std::string::npos) << tmux.screen();
 }
 
