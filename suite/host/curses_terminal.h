@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "suite/host/color_pairs.h"
 #include "suite/key_decoder.h"
 #include "suite/terminal.h"
 
@@ -19,14 +20,16 @@ class TerminalGuard;
 
 // The terminal the programs run on, through ncurses: raw mode (Ctrl+C is a
 // key, not a signal), every CP437 byte drawn as its Unicode glyph, the PC
-// colours mapped to the terminal's, and only changed cells drawn. A terminal
+// colours mapped to the terminal's (see ColorPairs), and only changed cells drawn. A terminal
 // smaller than 80 x 25 shows a plain notice instead until it is made larger;
 // keys typed meanwhile are refused with the bell. Key waits block in poll()
 // and never spin. The terminal is given back on every way out: restore(),
 // destruction, the end signals and crashes. One per process.
 class CursesTerminal : public Terminal {
  public:
-  // Throws std::runtime_error when standard input and output are no usable terminal.
+  // Throws std::runtime_error when standard input and output are no terminal,
+  // or when TERM names no terminal that can carry a full screen; nothing is
+  // drawn then.
   CursesTerminal();
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
@@ -49,7 +52,6 @@ class CursesTerminal : public Terminal {
 
  private:
   using SteadyClock = std::chrono::steady_clock;
-  enum class Colors { none, eight, sixteen };
   struct Cursor {
     int row = 1;
     int column = 1;
@@ -76,7 +78,7 @@ class CursesTerminal : public Terminal {
   std::unique_ptr<TerminalGuard> guard_;
   sigset_t originalMask_{};
   sigset_t waitMask_{};
-  Colors colors_ = Colors::none;
+  ColorPairs colors_;
   KeyDecoder decoder_;
   std::array<Cell, Console::kRows * Console::kColumns> shown_{};
   Cursor cursor_;
