@@ -23,12 +23,12 @@ std::optional<std::string> unusableTerminalType(const char* term) {
   int found = 0;
   std::optional<std::string> problem;
   // A hard-copy terminal is found but refused.
-  const bool set = setupterm(term, STDOUT_FILENO, &found) == OK;
+  const bool accepted = setupterm(term, STDOUT_FILENO, &found) == OK;
   if (found < 0) {
     problem = "there is no terminal database to look up " + named;
   } else if (found == 0) {
     problem = named + " is unknown, or too generic for a full screen";
-  } else if (!set || !hasString("cup") || !hasString("clear")) {
+  } else if (!accepted || !hasString("cup") || !hasString("clear")) {
     problem = named + " cannot place the cursor or clear the screen";
   }
   if (TERMINAL* const looked = set_curterm(before); looked != nullptr) del_curterm(looked);
