@@ -20,10 +20,10 @@ class TerminalGuard;
 
 // The terminal the programs run on, through ncurses: raw mode (Ctrl+C is a
 // key, not a signal), every CP437 byte drawn as its Unicode glyph, the PC
-// colours mapped to the terminal's (ColorPairs), and only changed cells
-// drawn. A terminal smaller than 80 x 25 shows a plain notice instead until
-// it is made larger; keys typed meanwhile are refused with the bell. Key
-// waits block in poll() and never spin. The terminal is given back on every way out: restore(),
+// colours mapped to the terminal's, and only changed cells drawn. A terminal
+// smaller than 80 x 25 shows a plain notice instead until it is made larger;
+// keys typed meanwhile are refused with the bell. Key waits block in poll()
+// and never spin. The terminal is given back on every way out: restore(),
 // destruction, the end signals and crashes. One per process.
 class CursesTerminal : public Terminal {
  public:
