@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -17,9 +18,9 @@
 
 #include "suite/cp437.h"
 #include "suite/host/curses_keys.h"
-#include "suite/host/dos_colors.h"
 #include "suite/host/end_signals.h"
 #include "suite/host/terminal_guard.h"
+#include "suite/host/terminal_type.h"
 
 namespace suite::host {
 namespace {
@@ -88,6 +89,8 @@ CursesTerminal::CursesTerminal() {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &mode) != 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
+  if (const std::optional<std::string> problem = unusableTerminalType(std::getenv("TERM")))
+    throw std::runtime_error(*problem);
   guard_ = std::make_unique<TerminalGuard>(mode);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -139,47 +142,25 @@ void CursesTerminal::restore() {
 }
 
 void CursesTerminal::setUpColors() {
-  if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS > 8 * 16) {
-    colors_ = Colors::sixteen;
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < 16; ++foreground) {
-        init_pair(static_cast<short>(1 + background * 16 + foreground), kAnsiOfDosColor[foreground],
-                  kAnsiOfDosColor[background]);
-      }
-    }
-  } else if (COLORS >= 8 && COLOR_PAIRS > 8 * 8) {
-    colors_ = Colors::eight;
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < 8; ++foreground) {
-        init_pair(static_cast<short>(1 + background * 8 + foreground), kAnsiOfDosColor[foreground],
-                  kAnsiOfDosColor[background]);
-      }
-    }
-  }
+  const bool colored = has_colors() && start_color() != ERR;
+  const bool canBlink = (termattrs() & A_BLINK) != 0;
+  colors_ =
+      ColorPairs(colored ? COLORS : 0, colored ? COLOR_PAIRS : 0, canBlink, [](const PairColors& colors) {
+        return init_pair(colors.pair, colors.foreground, colors.background) != ERR;
+      });
 }
 
 bool CursesTerminal::tooSmall() const { return LINES < Console::kRows || COLS < Console::kColumns; }
 
 void CursesTerminal::drawCell(int index, Cell cell) {
-  const int foreground = cell.attr & 0x0F;
-  const int background = (cell.attr >> 4) & 0x07;
-  attr_t attributes = (cell.attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
-  short pair = 0;
-  switch (colors_) {
-    case Colors::sixteen: pair = static_cast<short>(1 + background * 16 + foreground); break;
-    case Colors::eight:
-      pair = static_cast<short>(1 + background * 8 + (foreground & 7));
-      if (foreground >= 8) attributes |= A_BOLD;
-      break;
-    case Colors::none:
-      if (foreground >= 8) attributes |= A_BOLD;
-      if (background > (foreground & 7)) attributes |= A_REVERSE;
-      break;
-  }
+  const CellLook look = colors_.lookOf(cell.attr);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
   const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
   cchar_t glyph{};
-  setcchar(&glyph, text, attributes, pair, nullptr);
+  setcchar(&glyph, text, attributes, look.pair, nullptr);
   mvadd_wch(index / Console::kColumns, index % Console::kColumns, &glyph);
 }
 

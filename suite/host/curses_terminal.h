@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "suite/host/color_pairs.h"
 #include "suite/key_decoder.h"
 #include "suite/terminal.h"
 
@@ -27,7 +28,9 @@ class EndSignals;
 // destruction, the end signals and crashes. One per process.
 class CursesTerminal : public Terminal {
  public:
-  // Throws std::runtime_error when standard input and output are no usable terminal.
+  // Throws std::runtime_error when standard input and output are no terminal,
+  // or when TERM names no terminal that can carry a full screen; nothing is
+  // drawn then.
   CursesTerminal();
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
@@ -53,7 +56,6 @@ class CursesTerminal : public Terminal {
 
  private:
   using SteadyClock = std::chrono::steady_clock;
-  enum class Colors { none, eight, sixteen };
   struct Cursor {
     int row = 1;
     int column = 1;
@@ -81,7 +83,7 @@ class CursesTerminal : public Terminal {
   std::unique_ptr<EndSignals> endSignals_;
   sigset_t originalMask_{};
   sigset_t waitMask_{};
-  Colors colors_ = Colors::none;
+  ColorPairs colors_;
   KeyDecoder decoder_;
   std::array<Cell, Console::kRows * Console::kColumns> shown_{};
   Cursor cursor_;

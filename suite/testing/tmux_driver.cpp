@@ -84,6 +84,9 @@ bool TmuxDriver::start(const std::string& command, const std::vector<std::string
   started_ = true;
   // Without a line of its own about the dead pane (older tmux has no such option).
   tmux({"set", "-g", "remain-on-exit-format", ""});
+  // tmux gives the pane its default-terminal as TERM, over any -e setting.
+  if (const auto term = env.find("TERM"); term != env.end())
+    tmux({"set", "-g", "default-terminal", term->second});
   std::vector<std::string> session = {"new-session", "-d", "-s", kSession, "-x",
                                       "80",          "-y", "25", "-c",     directory.string()};
   for (const auto& [name, value] : env) session.insert(session.end(), {"-e", name + "=" + value});

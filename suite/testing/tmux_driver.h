@@ -46,6 +46,7 @@ class TmuxDriver {
   // Starts command (a path, or a name on the PATH) with its arguments in
   // directory. The program sees a small clean environment (PATH, HOME,
   // LANG=C.UTF-8, TERM, the sanitizer options) plus the settings in env.
+  // TERM in env is the terminal type of the window (empty: TERM set empty).
   // False when tmux could not start it. One program per driver.
   bool start(const std::string& command, const std::vector<std::string>& args,
              const std::filesystem::path& directory, const Environment& env = {});

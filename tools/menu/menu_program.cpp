@@ -17,12 +17,18 @@ constexpr const char* kDefaultStateFile = "avstate.ini";
 
 bool programBuilt(std::string_view program) { return suite::host::findSuiteProgram(program).has_value(); }
 
-// Shows the menu once and returns the choice; a logbook choice is written
-// into the state file first, as the logbook reads it from there.
-std::optional<MenuChoice> chooseOnce(int argc, char** argv, const std::string& statePath,
-                                     const std::string& notice) {
+// One showing of the menu: the choice, or the exit status of a run that
+// failed (no terminal, a state file that cannot be written).
+struct MenuRun {
   std::optional<MenuChoice> choice;
-  suite::host::runPlainProgram(argc, argv, [&](suite::Platform& platform) {
+  int failedStatus = 0;
+};
+
+// Shows the menu once; a logbook choice is written into the state file
+// first, as the logbook reads it from there.
+MenuRun chooseOnce(int argc, char** argv, const std::string& statePath, const std::string& notice) {
+  MenuRun run;
+  run.failedStatus = suite::host::runPlainProgram(argc, argv, [&](suite::Platform& platform) {
     std::string bytes;
     if (!suite::host::readHostFile(statePath, bytes).ok()) {
       bytes = newStateFile(platform.clock.now());
@@ -33,8 +39,8 @@ std::optional<MenuChoice> chooseOnce(int argc, char** argv, const std::string& s
     suite::StateFile file = suite::StateFile::parse(bytes);
     suite::SuiteState state = file.state();
     platform.colors = state.colors;
-    choice = showMenu(platform, state, programBuilt, notice);
-    if (const int function = logbookFunctionOf(*choice); function != 0) {
+    run.choice = showMenu(platform, state, programBuilt, notice);
+    if (const int function = logbookFunctionOf(*run.choice); function != 0) {
       state.setLogbookFunction(static_cast<float>(function));
       file.update(state);
       if (!suite::host::replaceHostFile(statePath, file.bytes()).ok()) {
@@ -43,7 +49,7 @@ std::optional<MenuChoice> chooseOnce(int argc, char** argv, const std::string& s
     }
     throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
   });
-  return choice;
+  return run;
 }
 
 }  // namespace
@@ -52,7 +58,9 @@ int runMenuProgram(int argc, char** argv) {
   const std::string statePath = argc > 1 ? argv[1] : kDefaultStateFile;
   std::string notice;
   for (;;) {
-    const std::optional<MenuChoice> choice = chooseOnce(argc, argv, statePath, notice);
+    const MenuRun run = chooseOnce(argc, argv, statePath, notice);
+    if (run.failedStatus != 0) return run.failedStatus;
+    const std::optional<MenuChoice> choice = run.choice;
     if (!choice || *choice == MenuChoice::quit) return 0;
     const std::string program = programOf(*choice);
     const std::optional<std::string> path = suite::host::findSuiteProgram(program);

@@ -131,15 +131,22 @@ TEST_F(RunnerTest, NoStateEndsAtOnceWithAHint) {
 }
 
 TEST(Runner, WithoutATerminalTheProgramSaysSoAndFails) {
-  FILE* run = ::popen(("'" + kKeyShow + "' </dev/null 2>&1").c_str(), "r");
-  ASSERT_NE(run, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, run) != nullptr) output += buffer;
-  const int status = ::pclose(run);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(output.find("avkeys: standard input and output must be a terminal"), std::string::npos) << output;
+  TempDirectory dir;
+  writeFile(dir.path() / "state.txt", kState);
+  for (const std::string program : {"avkeys", "avpl", "avrt"}) {
+    const std::string command = "cd '" + dir.path().string() + "' && '" SUITE_BIN_DIR "/" + program + "' " +
+                                (program == "avpl" ? "state.txt" : "") + " </dev/null 2>&1";
+    FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) output += buffer;
+    const int status = ::pclose(run);
+    ASSERT_TRUE(WIFEXITED(status)) << program;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << program;
+    EXPECT_NE(output.find(program + ": standard input and output must be a terminal"), std::string::npos)
+        << output;
+  }
 }
 
 }  // namespace

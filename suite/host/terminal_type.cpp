@@ -1,0 +1,38 @@
+#include "suite/host/terminal_type.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace suite::host {
+namespace {
+
+bool hasString(const char* capability) {
+  const char* value = tigetstr(capability);
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
+}  // namespace
+
+std::optional<std::string> unusableTerminalType(const char* term) {
+  if (term == nullptr || *term == '\0') return "TERM is not set; set it to the type of this terminal";
+  const std::string named = std::string("the terminal type TERM=") + term;
+  // The description is looked up on its own and dropped again, so that the
+  // screen set up afterwards starts from nothing.
+  TERMINAL* const before = set_curterm(nullptr);
+  int found = 0;
+  std::optional<std::string> problem;
+  // A hard-copy terminal is found but refused.
+  const bool accepted = setupterm(term, STDOUT_FILENO, &found) == OK;
+  if (found < 0) {
+    problem = "there is no terminal database to look up " + named;
+  } else if (found == 0) {
+    problem = named + " is unknown, or too generic for a full screen";
+  } else if (!accepted || !hasString("cup") || !hasString("clear")) {
+    problem = named + " cannot place the cursor or clear the screen";
+  }
+  if (TERMINAL* const looked = set_curterm(before); looked != nullptr) del_curterm(looked);
+  return problem;
+}
+
+}  // namespace suite::host

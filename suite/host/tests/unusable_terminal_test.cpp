@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "suite/testing/end_to_end.h"
+#include "suite/testing/state_file_text.h"
+#include "suite/testing/test_platform.h"
+#include "suite/testing/tmux_driver.h"
+
+namespace suite::host {
+namespace {
+using suite::testing::TempDirectory;
+using suite::testing::TmuxDriver;
+
+// A program started on a terminal it cannot use, through the shell line
+// start ("$0" is the program).
+struct Start {
+  std::string program;
+  std::string start;
+  TmuxDriver::Environment env;
+  std::string message;
+};
+
+// The screen with its line ends taken out: a message longer than a row
+// wraps onto the next.
+std::string joined(std::string screen) {
+  std::erase(screen, '\n');
+  while (!screen.empty() && screen.back() == ' ') screen.pop_back();
+  return screen;
+}
+
+// The program names TERM on standard error, draws nothing and fails.
+TEST(UnusableTerminal, IsRefusedWithTheReasonAndNothingDrawn) {
+  suite::testing::requireEndToEnd({SUITE_BIN_DIR "/avkeys", SUITE_BIN_DIR "/avpl", SUITE_BIN_DIR "/avrt"});
+  const std::string dumb = ": the terminal type TERM=dumb cannot place the cursor or clear the screen";
+  const std::string unset = ": TERM is not set; set it to the type of this terminal";
+  const std::string noTerminal = ": standard input and output must be a terminal";
+  const std::vector<Start> starts = {
+      {"avkeys", "exec \"$0\"", {{"TERM", "dumb"}}, "avkeys" + dumb},
+      {"avkeys", "exec \"$0\"", {{"TERM", ""}}, "avkeys" + unset},
+      {"avkeys", "unset TERM; exec \"$0\"", {}, "avkeys" + unset},
+      {"avpl", "exec \"$0\" state.txt", {{"TERM", "dumb"}}, "avpl" + dumb},
+      {"avrt", "exec \"$0\" state.txt", {{"TERM", "dumb"}}, "avrt" + dumb},
+      {"avkeys", "exec \"$0\" </dev/null", {}, "avkeys" + noTerminal},
+      {"avpl", "exec \"$0\" state.txt </dev/null", {}, "avpl" + noTerminal},
+      {"avrt", "exec \"$0\" state.txt </dev/null", {}, "avrt" + noTerminal},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.message);
+    TempDirectory dir;
+    const std::string state = suite::testing::stateFileText({.logbookFunction = 1});
+    std::ofstream(dir.path() / "state.txt") << state;
+    TmuxDriver tmux;
+    ASSERT_TRUE(
+        tmux.start("/bin/sh", {"-c", start.start, SUITE_BIN_DIR "/" + start.program}, dir.path(), start.env));
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), 1);
+    EXPECT_EQ(joined(tmux.screen()), start.message);
+    std::ifstream kept(dir.path() / "state.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), state);
+  }
+}
+
+}  // namespace
+}  // namespace suite::host
