@@ -1,0 +1,16 @@
+#include <filesystem>
+
+#include "duat/duat.h"
+#include "suite/host/io/posix_disk.h"
+#include "suite/host/io/posix_open_file.h"
+#include "suite/host/io/posix_serial.h"
+#include "suite/host/program_runner.h"
+
+int main(int argc, char** argv) {
+  return suite::host::runStateProgram(argc, argv, [](suite::Platform& platform, suite::SuiteState& state) {
+    suite::host::PosixSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
+    const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
+    suite::host::PosixFileCreator files(disk);
+    duat::Duat(platform, state, serialPorts, files).startDuat();
+  });
+}
