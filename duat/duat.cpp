@@ -60,10 +60,8 @@ Screen Duat::startUp() {
   context_.dialingDirectory = load.stored.dialingDirectory;
   context_.selectedEntry = validSelection(load.stored.selectedEntry);
   if (load.missing) {
-    if (const int failure = saveDialSettings(platform.disk, context_.stored()); failure != 0) {
-      context_.directoryChanged = true;
+    if (const int failure = saveDialSettings(platform.disk, context_.stored()); failure != 0)
       throw suite::ProgramFailure{failure};
-    }
   }
   if (load.failure != 0) throw suite::ProgramFailure{load.failure};
   return Screen::dial;
