@@ -19,6 +19,12 @@ using suite::testing::TmuxDriver;
 
 const std::string kDuat = SUITE_BIN_DIR "/avduat";
 const std::string kMenu = SUITE_BIN_DIR "/avrt";
+const std::string kState = suite::testing::stateFileText({.textColor = 7,
+                                                          .valueColor = 14,
+                                                          .highlightForeColor = 4,
+                                                          .highlightBackColor = 7,
+                                                          .backgroundColor = 1,
+                                                          .borderColor = 4});
 
 // A capture of CR LF lines as the report prints it, 50 lines a page.
 std::string pagesOf(const std::string& capture) {
@@ -36,12 +42,7 @@ class DuatEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     suite::testing::requireEndToEnd({kDuat, kMenu});
-    files.writeFile("state.txt", suite::testing::stateFileText({.textColor = 7,
-                                                                .valueColor = 14,
-                                                                .highlightForeColor = 4,
-                                                                .highlightBackColor = 7,
-                                                                .backgroundColor = 1,
-                                                                .borderColor = 4}));
+    files.writeFile("state.txt", kState);
   }
   bool start() {
     return tmux.start(kDuat, {"state.txt"}, files.dir(),
@@ -105,6 +106,20 @@ TEST_F(DuatEndToEndTest, DialReceiveHangUpPrintAndLeaveWithTheTerminalIdleOnNoCp
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_FALSE(modem.portOpen());
+}
+
+TEST_F(DuatEndToEndTest, TheMenuStartsDuatWithTheStateFileAndEscBringsItBack) {
+  ASSERT_TRUE(tmux.start(kMenu, {"state.txt"}, files.dir(), {{"AV_COM1", modem.devicePath()}}));
+  ASSERT_TRUE(tmux.waitFor("S U I T E   M E N U")) << tmux.screen();
+  ASSERT_TRUE(shows({"5"}, "D U A T   C O M M U N I C A T I O N"));
+  ASSERT_TRUE(shows({"Down"}, "Type of dialing: TONE"));
+  ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
+  EXPECT_EQ(files.readFile("avduat.dat").substr(0, 6), "1200\r\n");
+  EXPECT_NE(files.readFile("avduat.dat").find("\r\n 2 \r\n"), std::string::npos) << "the selection saved";
+  EXPECT_EQ(files.readFile("state.txt"), kState) << "the state goes back unchanged";
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
 }
 
 }  // namespace
