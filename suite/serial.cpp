@@ -32,9 +32,9 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
 
 }  // namespace
 
-LineParse parseLineSpecification(std::string_view text) {
-  const LineParse unavailable{std::nullopt, serial_failure::kDeviceUnavailable};
-  const LineParse fault{std::nullopt, serial_failure::kDeviceFault};
+SerialLineParse parseSerialLine(std::string_view text) {
+  const SerialLineParse unavailable{std::nullopt, serial_failure::kDeviceUnavailable};
+  const SerialLineParse fault{std::nullopt, serial_failure::kDeviceFault};
   const std::size_t colon = text.find(':');
   if (text.substr(0, 3) != "COM" || colon == std::string_view::npos) return unavailable;
   const std::optional<int> port = wholeNumber(text.substr(3, colon - 3));
@@ -50,7 +50,7 @@ LineParse parseLineSpecification(std::string_view text) {
   if (parity != 'N' && parity != 'E' && parity != 'O') return fault;
   if (!dataBits || *dataBits < 5 || *dataBits > 8 || parts[2].size() != 1) return fault;
   if (!stopBits || (*stopBits != 1 && *stopBits != 2) || parts[3].size() != 1) return fault;
-  return LineParse{LineSpecification{*port, *speed, parity, *dataBits, *stopBits}, 0};
+  return SerialLineParse{SerialLine{*port, *speed, parity, *dataBits, *stopBits}, 0};
 }
 
 }  // namespace suite

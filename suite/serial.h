@@ -17,25 +17,25 @@ constexpr int kDeviceUnavailable = 68;  // no such device, or another program ha
 }  // namespace serial_failure
 
 // The line a port is opened with, as in "COM1:1200,E,7,1".
-struct LineSpecification {
+struct SerialLine {
   int port = 1;       // 1 to 4
   int speed = 1200;   // bits a second
   char parity = 'N';  // 'N', 'E' or 'O'
   int dataBits = 8;   // 5 to 8
   int stopBits = 1;   // 1 or 2
-  bool operator==(const LineSpecification&) const = default;
+  bool operator==(const SerialLine&) const = default;
 };
 
-// What a line specification text says: the line, or the failure code of
+// What a serial line text says: the line, or the failure code of
 // opening it (a port outside 1 to 4 is unavailable, 68; a speed, parity, data
 // bit or stop bit that is not one of the serial line's is a device fault, 25).
-struct LineParse {
-  std::optional<LineSpecification> line;
+struct SerialLineParse {
+  std::optional<SerialLine> line;
   int failure = 0;
 };
 // Reads "COMn:speed,parity,data,stop". The speeds are the standard ones from
 // 75 to 115200.
-LineParse parseLineSpecification(std::string_view text);
+SerialLineParse parseSerialLine(std::string_view text);
 
 // One open serial port. Every operation returns 0 or a serial failure code.
 // Destroying the port closes it.
@@ -73,7 +73,7 @@ class SerialPorts {
   // Opens the port of the line with its settings, locked for this program
   // alone: kDeviceUnavailable for no such device or one in use, kDeviceFault
   // for a setting the device refuses, kDeviceIoError for another failure.
-  virtual Opened open(const LineSpecification& line) = 0;
+  virtual Opened open(const SerialLine& line) = 0;
 };
 
 }  // namespace suite

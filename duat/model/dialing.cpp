@@ -32,7 +32,7 @@ std::string dialCommand(std::string_view prefix, std::string_view number) {
   return std::string(prefix) + std::string(number) + "\r\r";
 }
 
-std::string lineSpecificationText(const DialSettings& settings, const DirectoryEntry& entry) {
+std::string serialLineText(const DialSettings& settings, const DirectoryEntry& entry) {
   return "COM" + settings.serialPort + ":" + std::string(withoutTrailingBlanks(settings.baudRate)) + "," +
          entry.parity + "," + entry.dataBits + "," + entry.stopBits;
 }

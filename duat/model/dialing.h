@@ -25,6 +25,6 @@ std::string dialCommand(std::string_view prefix, std::string_view number);
 
 // The port's line for an entry: "COM1:1200,E,7,1", the speed without its
 // trailing blank.
-std::string lineSpecificationText(const DialSettings& settings, const DirectoryEntry& entry);
+std::string serialLineText(const DialSettings& settings, const DirectoryEntry& entry);
 
 }  // namespace duat

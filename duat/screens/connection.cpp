@@ -130,8 +130,8 @@ void Connection::hangUp() {
 }
 
 std::unique_ptr<suite::SerialPort> openLine(DuatContext& context) {
-  const suite::LineParse line =
-      suite::parseLineSpecification(lineSpecificationText(context.dialSettings, context.selected()));
+  const suite::SerialLineParse line =
+      suite::parseSerialLine(serialLineText(context.dialSettings, context.selected()));
   fail(line.failure);
   suite::SerialPorts::Opened opened = context.serialPorts.open(*line.line);
   fail(opened.failure);

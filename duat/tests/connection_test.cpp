@@ -49,7 +49,7 @@ TEST_F(ConnectionTest, ADialTheKeysAndTheHangUpGoToTheModemAndEverythingReceived
   tp.terminal.key(keys::kEnter);
   check([&] {
     EXPECT_EQ(trimmedRow(1), "Dialing Lockheed DataPlan . . .");
-    EXPECT_EQ(modem.lastLine(), (suite::LineSpecification{1, 1200, 'E', 7, 1}));
+    EXPECT_EQ(modem.lastLine(), (suite::SerialLine{1, 1200, 'E', 7, 1}));
     EXPECT_EQ(modem.line().speed(), 1200);
     EXPECT_TRUE(modem.line().raw());
     EXPECT_EQ(tp.readFile("duat.tmp"), kHeader);
@@ -136,7 +136,7 @@ TEST_F(ConnectionTest, TheWindowWrapsScrollsAndAltCClearsItWhileTheCaptureGoesOn
   writeSettings(stored);
   tp.terminal.key(keys::kEnter);
   check([&] {
-    EXPECT_EQ(modem.lastLine(), (suite::LineSpecification{1, 1200, 'N', 8, 1}));
+    EXPECT_EQ(modem.lastLine(), (suite::SerialLine{1, 1200, 'N', 8, 1}));
     EXPECT_TRUE(modem.writes().empty()) << "manual mode sends nothing until the user types";
     EXPECT_EQ(trimmedRow(1), "");
   });

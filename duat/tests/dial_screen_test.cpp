@@ -165,7 +165,7 @@ TEST_F(DialScreenTest, DialingAnEntryWithBlankLineParametersRepairsThemAndSavesT
   stored.selectedEntry = 5;
   writeSettings(stored);
   tp.terminal.key(keys::kEnter).then([&] {
-    EXPECT_EQ(modem.lastLine(), (suite::LineSpecification{1, 1200, 'N', 8, 1}));
+    EXPECT_EQ(modem.lastLine(), (suite::SerialLine{1, 1200, 'N', 8, 1}));
   });
   tp.terminal.key(Key::extended(suite::scan::kAltH)).wait(4000).type("n").key(keys::kEsc);
   EXPECT_EQ(runDuat().next, suite::ProgramEnd::Next::startMenu);

@@ -36,7 +36,7 @@ class ScriptedModem::LoggedPort : public SerialPort {
 ScriptedModem::ScriptedModem(Terminal* clock, int writeLimitMs)
     : ports_(host::SerialDevices{line_.devicePath(), kMissingDevice, "", ""}, writeLimitMs), clock_(clock) {}
 
-SerialPorts::Opened ScriptedModem::open(const LineSpecification& line) {
+SerialPorts::Opened ScriptedModem::open(const SerialLine& line) {
   Opened opened = ports_.open(line);
   if (opened.port == nullptr) return opened;
   lastLine_ = line;

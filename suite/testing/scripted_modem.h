@@ -33,7 +33,7 @@ class ScriptedModem : public SerialPorts {
   // clock may be null: then the writes are logged at 0.
   explicit ScriptedModem(Terminal* clock = nullptr, int writeLimitMs = host::PosixSerialPorts::kWriteLimitMs);
 
-  Opened open(const LineSpecification& line) override;
+  Opened open(const SerialLine& line) override;
 
   struct Write {
     std::int64_t atMs = 0;
@@ -43,7 +43,7 @@ class ScriptedModem : public SerialPorts {
   // Every write of the program through a port of this modem, in order.
   const std::vector<Write>& writes() const { return writes_; }
   // The line of the last open that reached the host port.
-  const std::optional<LineSpecification>& lastLine() const { return lastLine_; }
+  const std::optional<SerialLine>& lastLine() const { return lastLine_; }
   // Whether a port of this modem is open now.
   bool portOpen() const { return openPorts_ > 0; }
 
@@ -64,7 +64,7 @@ class ScriptedModem : public SerialPorts {
   host::PosixSerialPorts ports_;
   Terminal* clock_;
   std::vector<Write> writes_;
-  std::optional<LineSpecification> lastLine_;
+  std::optional<SerialLine> lastLine_;
   int openPorts_ = 0;
   std::string received_;
 };

@@ -7,16 +7,16 @@ namespace {
 
 using namespace serial_failure;
 
-TEST(LineSpecification, ReadsTheLineOrNamesTheFailureOfOpeningIt) {
+TEST(SerialLine, ReadsTheLineOrNamesTheFailureOfOpeningIt) {
   struct Case {
     const char* text;
-    std::optional<LineSpecification> line;
+    std::optional<SerialLine> line;
     int failure;
   };
   const Case cases[] = {
-      {"COM1:1200,E,7,1", LineSpecification{1, 1200, 'E', 7, 1}, 0},
-      {"COM4:300,N,8,2", LineSpecification{4, 300, 'N', 8, 2}, 0},
-      {"COM2:9600,O,5,1", LineSpecification{2, 9600, 'O', 5, 1}, 0},
+      {"COM1:1200,E,7,1", SerialLine{1, 1200, 'E', 7, 1}, 0},
+      {"COM4:300,N,8,2", SerialLine{4, 300, 'N', 8, 2}, 0},
+      {"COM2:9600,O,5,1", SerialLine{2, 9600, 'O', 5, 1}, 0},
       {"COM0:1200,N,8,1", std::nullopt, kDeviceUnavailable},
       {"COM5:1200,N,8,1", std::nullopt, kDeviceUnavailable},
       {"COM :1200,N,8,1", std::nullopt, kDeviceUnavailable},
@@ -34,7 +34,7 @@ TEST(LineSpecification, ReadsTheLineOrNamesTheFailureOfOpeningIt) {
       {"COM1:1200,N,8,1,", std::nullopt, kDeviceFault},
   };
   for (const Case& c : cases) {
-    const LineParse parse = parseLineSpecification(c.text);
+    const SerialLineParse parse = parseSerialLine(c.text);
     EXPECT_EQ(parse.line, c.line) << c.text;
     EXPECT_EQ(parse.failure, c.failure) << c.text;
   }

@@ -127,7 +127,7 @@ int openFailure(int error) {
 // The saved settings made raw with the line's speed and frame: every byte
 // passes unchanged both ways, no flow control, no carrier needed, and the
 // modem hangs up when the port closes.
-termios rawLine(const termios& saved, const LineSpecification& line, speed_t speed) {
+termios rawLine(const termios& saved, const SerialLine& line, speed_t speed) {
   termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
                                         IXOFF | IXANY | INPCK | IMAXBEL);
@@ -154,7 +154,7 @@ int setLine(int descriptor, const termios& settings) {
   return errno == EINVAL ? kDeviceFault : kDeviceIoError;
 }
 
-int applyLine(int descriptor, const termios& saved, const LineSpecification& line, speed_t speed) {
+int applyLine(int descriptor, const termios& saved, const SerialLine& line, speed_t speed) {
   const termios wanted = rawLine(saved, line, speed);
   if (const int failure = setLine(descriptor, wanted); failure != 0) {
     if (failure != kDeviceFault) return failure;
@@ -298,7 +298,7 @@ SerialDevices serialDevicesFromEnvironment() {
 PosixSerialPorts::PosixSerialPorts(SerialDevices devices, int writeLimitMs)
     : devices_(std::move(devices)), writeLimitMs_(writeLimitMs) {}
 
-SerialPorts::Opened PosixSerialPorts::open(const LineSpecification& line) {
+SerialPorts::Opened PosixSerialPorts::open(const SerialLine& line) {
   if (line.port < 1 || line.port > 4) return {nullptr, kDeviceUnavailable};
   const std::string& device = devices_[static_cast<std::size_t>(line.port - 1)];
   if (device.empty()) return {nullptr, kDeviceUnavailable};

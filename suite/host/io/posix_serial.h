@@ -30,7 +30,7 @@ class PosixSerialPorts : public SerialPorts {
 
   explicit PosixSerialPorts(SerialDevices devices, int writeLimitMs = kWriteLimitMs);
 
-  Opened open(const LineSpecification& line) override;
+  Opened open(const SerialLine& line) override;
 
  private:
   SerialDevices devices_;

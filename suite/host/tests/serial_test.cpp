@@ -17,7 +17,7 @@ namespace {
 
 using namespace serial_failure;
 
-constexpr LineSpecification kLine{1, 2400, 'N', 8, 1};
+constexpr SerialLine kLine{1, 2400, 'N', 8, 1};
 
 // Every byte value once, as a line must carry them.
 std::string everyByte() {
@@ -37,7 +37,7 @@ std::string readAll(SerialPort& port, std::size_t count) {
 
 class SerialTest : public ::testing::Test {
  protected:
-  SerialPorts::Opened open(const LineSpecification& line = kLine) { return ports.open(line); }
+  SerialPorts::Opened open(const SerialLine& line = kLine) { return ports.open(line); }
 
   PseudoTerminal pair;
   PosixSerialPorts ports{SerialDevices{pair.devicePath(), "/nonexistent/ttyS1", "", ""}, 300};
@@ -75,7 +75,7 @@ TEST_F(SerialTest, APortThatCannotBeHadIsUnavailableAndATakenOneIsLeftAlone) {
       SerialDevices{pair.devicePath(), "/nonexistent/ttyS1", "", (dir.path() / "plain").string()}};
   struct Case {
     const char* why;
-    LineSpecification line;
+    SerialLine line;
   };
   const Case cases[] = {
       {"no such device", {2, 1200, 'N', 8, 1}},
