@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -167,6 +168,26 @@ TEST_F(ConnectionTest, TheWindowWrapsScrollsAndAltCClearsItWhileTheCaptureGoesOn
   runDuat();
   EXPECT_EQ(tp.readFile("duat.tmp"), kHeader + lines + wrapped + "after\r\n");
   EXPECT_EQ(modem.received(), "ATDT5550100\r+++ATH0\r");
+}
+
+TEST_F(ConnectionTest, AFloodIsTakenAChunkAtATimeAndShownOnceWhenTheLineRunsDry) {
+  StoredSettings stored;
+  stored.selectedEntry = 10;
+  writeSettings(stored);
+  std::string flood;
+  for (int line = 1; flood.size() < 12000; ++line) flood += "FLOOD " + std::to_string(line) + "\r\n";
+  int rendersBefore = 0;
+  tp.terminal.key(keys::kEnter);
+  check([&] { rendersBefore = tp.terminal.renders(); });
+  modemSends(flood);
+  check([&] {
+    EXPECT_EQ(tp.terminal.renders() - rendersBefore, 1);
+    EXPECT_EQ(trimmedRow(23), "FLOOD " + std::to_string(std::count(flood.begin(), flood.end(), '\n')));
+  });
+  hangUpAndDecline();
+  tp.terminal.key(keys::kEsc);
+  runDuat();
+  EXPECT_EQ(tp.readFile("duat.tmp"), kHeader + flood);
 }
 
 TEST_F(ConnectionTest, YesAtThePrintQuestionPrintsTheCapture) {

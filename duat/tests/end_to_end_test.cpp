@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "duat/model/service_numbers.h"
+#include "duat/model/settings_file.h"
 #include "suite/testing/scripted_modem.h"
 #include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
@@ -106,6 +109,51 @@ TEST_F(DuatEndToEndTest, DialReceiveHangUpPrintAndLeaveWithTheTerminalIdleOnNoCp
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_FALSE(modem.portOpen());
+}
+
+TEST_F(DuatEndToEndTest, AltHHangsUpInTheMiddleOfAFloodAndTheCaptureHoldsWhatCameByteForByte) {
+  StoredSettings stored;
+  stored.selectedEntry = 10;
+  files.writeFile("avduat.dat", settingsFileBytes(stored));
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(shows({"Enter"}, "Alt-H (Hang up/return to dial screen)"));
+  std::atomic<bool> flooding{true};
+  std::atomic<std::size_t> sentBytes{0};
+  std::string sent;
+  std::thread flood([&] {
+    for (int line = 1; flooding; ++line) {
+      const std::string bytes = "FLOOD LINE " + std::to_string(line) + "\r\n";
+      try {
+        modem.line().send(bytes);
+      } catch (const std::runtime_error&) {
+        break;
+      }
+      sent += bytes;
+      sentBytes = sent.size();
+    }
+  });
+  // Alt-H once a megabyte has gone through the line and while it keeps coming.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (sentBytes < 1000000 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool flowing = sentBytes >= 1000000 && tmux.waitFor("FLOOD LINE");
+  tmux.sendKeys({"M-h"});
+  const bool answered = tmux.waitFor("Disconnecting . . .", std::chrono::milliseconds(2000));
+  flooding = false;
+  flood.join();
+  ASSERT_TRUE(flowing) << tmux.screen();
+  ASSERT_TRUE(answered) << tmux.screen();
+  ASSERT_TRUE(modemGets("+++ATH0\r"));
+  ASSERT_TRUE(shows({"n"}, "D U A T   C O M M U N I C A T I O N"));
+  const std::string capture = files.readFile("duat.tmp");
+  const std::size_t header = capture.find(" \r\n") + 3;
+  ASSERT_GT(capture.size(), header);
+  const std::string received = capture.substr(header);
+  EXPECT_GE(received.size(), 1000000U);
+  EXPECT_EQ(received, sent.substr(0, received.size()));
+  ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
 }
 
 TEST_F(DuatEndToEndTest, TheMenuStartsDuatWithTheStateFileAndEscBringsItBack) {
