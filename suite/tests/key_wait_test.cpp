@@ -46,10 +46,8 @@ TEST(KeyWait, EveryWaitEndsTheProgramWhenTheSystemAsks) {
     std::function<void(Platform&)> run;
   };
   const Case cases[] = {
-      {"waitKey", [](Platform& p) { waitKey(p); }},
-      {"waitAnyKey", [](Platform& p) { waitAnyKey(p); }},
-      {"pause", [](Platform& p) { pause(p, 5); }},
-      {"pauseFully", [](Platform& p) { pauseFully(p, 5); }},
+      {"waitKey", [](Platform& p) { waitKey(p); }}, {"waitAnyKey", [](Platform& p) { waitAnyKey(p); }},
+      {"pause", [](Platform& p) { pause(p, 5); }},  {"pauseFully", [](Platform& p) { pauseFully(p, 5); }},
       {"pollKey", [](Platform& p) { pollKey(p); }},
   };
   for (const Case& c : cases) {
