@@ -60,4 +60,10 @@ std::optional<Key> pollKey(Platform& platform) {
 
 void pause(Platform& platform, int seconds) { nextKey(platform, seconds * 1000); }
 
+void pauseFully(Platform& platform, int seconds) {
+  const std::int64_t deadline = platform.terminal.steadyMs() + seconds * 1000;
+  for (std::int64_t left = seconds * 1000; left > 0; left = deadline - platform.terminal.steadyMs())
+    nextKey(platform, static_cast<int>(left));
+}
+
 }  // namespace suite

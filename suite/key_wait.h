@@ -5,7 +5,7 @@
 #include "suite/key.h"
 #include "suite/platform.h"
 
-// Every wait of every program for a key goes through these four.
+// Every wait of every program for a key goes through these.
 //
 // - Each renders the console first, so what a screen drew is seen before the
 //   program waits; the render is cheap when nothing changed. The waits that
@@ -14,11 +14,12 @@
 //   applied by waitKey and pollKey before the screen sees the key; it may end
 //   the program. waitAnyKey and pause do not apply it: there every key
 //   simply counts.
-// - While waitKey, waitAnyKey and pause block, the watched descriptors
+// - While waitKey, waitAnyKey and the pauses block, the watched descriptors
 //   (Platform::watches) are looked after: one that becomes readable has its
 //   action run, and the wait goes on (a pause for the time it has left).
 //   pollKey never waits and runs no action.
-// - pause(n) ends early on a key, and that key is consumed.
+// - pause(n) ends early on a key, and that key is consumed; pauseFully(n)
+//   runs its whole time and drops the keys that come.
 // - A request of the system to end the program (a hang-up, a termination)
 //   ends every wait, pollKey included: Platform::onEndRequest saves what it
 //   can, then the wait throws ProgramEnd (endRequested). Such a request is
@@ -35,5 +36,7 @@ Key waitAnyKey(Platform& platform);
 std::optional<Key> pollKey(Platform& platform);
 // Waits the given seconds, or until a key (consumed).
 void pause(Platform& platform, int seconds);
+// Waits the given seconds in full; keys typed meanwhile are dropped.
+void pauseFully(Platform& platform, int seconds);
 
 }  // namespace suite

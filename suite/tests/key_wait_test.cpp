@@ -46,9 +46,8 @@ TEST(KeyWait, EveryWaitEndsTheProgramWhenTheSystemAsks) {
     std::function<void(Platform&)> run;
   };
   const Case cases[] = {
-      {"waitKey", [](Platform& p) { waitKey(p); }},
-      {"waitAnyKey", [](Platform& p) { waitAnyKey(p); }},
-      {"pause", [](Platform& p) { pause(p, 5); }},
+      {"waitKey", [](Platform& p) { waitKey(p); }}, {"waitAnyKey", [](Platform& p) { waitAnyKey(p); }},
+      {"pause", [](Platform& p) { pause(p, 5); }},  {"pauseFully", [](Platform& p) { pauseFully(p, 5); }},
       {"pollKey", [](Platform& p) { pollKey(p); }},
   };
   for (const Case& c : cases) {
@@ -184,6 +183,23 @@ TEST_F(KeyWaitTest, PauseServicesTheLineForTheTimeItHasLeft) {
   EXPECT_EQ(tp.terminal.elapsedMs(), 3000);
   EXPECT_EQ(waitAnyKey(tp.platform), Key::character('k'));
   EXPECT_EQ(tp.terminal.elapsedMs(), 6500);
+}
+
+TEST_F(KeyWaitTest, PauseFullyRunsItsWholeTimeDropsTheKeysAndServicesTheLine) {
+  const WatchedDescriptors::Watch line = watchLine();
+  tp.terminal.wait(500)
+      .key(Key::character('a'))
+      .wait(700)
+      .readable(kLine)
+      .key(Key::character('b'))
+      .wait(1500)
+      .key(Key::character('c'));
+  pauseFully(tp.platform, 2);
+  EXPECT_EQ(tp.terminal.elapsedMs(), 2000);
+  EXPECT_EQ(serviced, std::vector<std::int64_t>{1200});
+  EXPECT_EQ(waitAnyKey(tp.platform), Key::character('c'));
+  EXPECT_EQ(tp.terminal.elapsedMs(), 2700);
+  EXPECT_TRUE(programKeys.empty());
 }
 
 TEST_F(KeyWaitTest, LineReadableWhileUnwatchedIsServicedByTheNextWaitThatWatches) {

@@ -35,7 +35,7 @@ ProgramRun runProgram(const fs::path& dir, const std::string& program, const std
   return run;
 }
 
-const std::vector<std::string> kPrograms = {"avpl", "avrt", "avkeys", "avpl-demo"};
+const std::vector<std::string> kPrograms = {"avpl", "avduat", "avrt", "avkeys", "avpl-demo"};
 
 TEST(CommandLines, EveryProgramHasHelpVersionAndRefusesWhatItDoesNotKnow) {
   suite::testing::TempDirectory dir;

@@ -1,0 +1,40 @@
+#include "duat/model/dialing.h"
+
+namespace duat {
+
+bool isDialable(const DirectoryEntry& entry) {
+  return withoutBlanks(entry.name).size() > 2 && withoutBlanks(entry.telephone).size() > 2;
+}
+
+bool repairLineParameters(DirectoryEntry& entry) {
+  bool changed = false;
+  if (entry.parity == " " || entry.dataBits == " ") {
+    entry.parity = "N";
+    entry.dataBits = "8";
+    changed = true;
+  }
+  if (entry.stopBits == " ") {
+    entry.stopBits = "1";
+    changed = true;
+  }
+  return changed;
+}
+
+std::string dialPrefix(const DialSettings& settings) {
+  return std::string(withoutTrailingBlanks("ATD" + settings.dialingType + settings.dialingCode));
+}
+
+std::string dialNumber(const DirectoryEntry& entry) {
+  return std::string(withoutTrailingBlanks(entry.telephone));
+}
+
+std::string dialCommand(std::string_view prefix, std::string_view number) {
+  return std::string(prefix) + std::string(number) + "\r\r";
+}
+
+std::string serialLineText(const DialSettings& settings, const DirectoryEntry& entry) {
+  return "COM" + settings.serialPort + ":" + std::string(withoutTrailingBlanks(settings.baudRate)) + "," +
+         entry.parity + "," + entry.dataBits + "," + entry.stopBits;
+}
+
+}  // namespace duat

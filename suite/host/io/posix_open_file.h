@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "suite/host/io/posix_disk.h"
+#include "suite/open_file.h"
+
+namespace suite::host {
+
+// Files created on the host, their names resolved as the host disk does.
+class PosixFileCreator : public FileCreator {
+ public:
+  explicit PosixFileCreator(const PosixDisk& disk) : disk_(disk) {}
+
+  std::unique_ptr<OpenFile> createFile(std::string_view dosName, DiskStatus& status) override;
+
+ private:
+  const PosixDisk& disk_;
+};
+
+}  // namespace suite::host

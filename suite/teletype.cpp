@@ -1,0 +1,51 @@
+#include "suite/teletype.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace suite {
+
+Teletype::Teletype(Console& console, int topRow, int bottomRow)
+    : console_(console),
+      topRow_(std::clamp(topRow, 1, Console::kRows)),
+      bottomRow_(std::clamp(bottomRow, topRow_, Console::kRows)) {}
+
+void Teletype::nextRow(int& row) const {
+  if (row < bottomRow_) {
+    ++row;
+    return;
+  }
+  const Cell blank{' ', attributeOf(console_.foreground(), console_.background())};
+  for (int target = topRow_; target < bottomRow_; ++target) {
+    for (int column = 1; column <= Console::kColumns; ++column)
+      console_.putCell(target, column, console_.cell(target + 1, column));
+  }
+  for (int column = 1; column <= Console::kColumns; ++column) console_.putCell(bottomRow_, column, blank);
+}
+
+void Teletype::write(std::string_view bytes) {
+  int row = std::clamp(console_.cursorRow(), topRow_, bottomRow_);
+  int column = console_.cursorColumn();
+  const std::uint8_t attr = attributeOf(console_.foreground(), console_.background());
+  for (const char byte : bytes) {
+    switch (byte) {
+      case '\n': break;
+      case '\r':
+        column = 1;
+        nextRow(row);
+        break;
+      case '\b':
+        if (column > 1) console_.putCell(row, --column, Cell{' ', attr});
+        break;
+      default:
+        console_.putCell(row, column, Cell{static_cast<std::uint8_t>(byte), attr});
+        if (++column > Console::kColumns) {
+          column = 1;
+          nextRow(row);
+        }
+    }
+  }
+  console_.locate(row, column);
+}
+
+}  // namespace suite
