@@ -5,7 +5,7 @@
 #include "suite/key.h"
 #include "suite/platform.h"
 
-// Every wait of every program for a key goes through these four.
+// Every wait of every program for a key goes through these.
 //
 // - Each renders the console first, so what a screen drew is seen before the
 //   program waits; the render is cheap when nothing changed. The waits that
@@ -35,5 +35,7 @@ Key waitAnyKey(Platform& platform);
 std::optional<Key> pollKey(Platform& platform);
 // Waits the given seconds, or until a key (consumed).
 void pause(Platform& platform, int seconds);
+// The same pause, telling which key ended it: nothing when the time ran out.
+std::optional<Key> pauseForKey(Platform& platform, int seconds);
 
 }  // namespace suite
