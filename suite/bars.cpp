@@ -13,6 +13,10 @@ void useBarColors(Platform& platform) {
   platform.console.setColors(platform.colors.highlightForeColor, platform.colors.highlightBackColor);
 }
 
+void useValueColors(Platform& platform) {
+  platform.console.setColors(platform.colors.valueColor, platform.colors.backgroundColor);
+}
+
 void useWarningColors(Platform& platform) { platform.console.setColors(31, platform.colors.backgroundColor); }
 
 void useMarkerColors(Platform& platform) { platform.console.setColors(23, platform.colors.backgroundColor); }

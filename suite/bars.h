@@ -9,6 +9,7 @@ namespace suite {
 // Colour settings by role; each leaves its colours current.
 void useNormalColors(Platform& platform);
 void useBarColors(Platform& platform);
+void useValueColors(Platform& platform);    // valueColor on the background
 void useWarningColors(Platform& platform);  // 31, blinking bright white on the background
 void useMarkerColors(Platform& platform);   // 23, blinking white on the background
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace suite {
 
 // Why the system asks a program to end: the terminal hung up, or a
@@ -23,6 +25,9 @@ struct ProgramEnd {
 struct ProgramFailure {
   int code = 0;
   int location = 0;
+  // What failed, in words, for the report: the file and what is wrong with
+  // it. May be empty.
+  std::string detail = {};
 };
 
 }  // namespace suite

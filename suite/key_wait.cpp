@@ -58,7 +58,9 @@ std::optional<Key> pollKey(Platform& platform) {
   return key;
 }
 
-void pause(Platform& platform, int seconds) { nextKey(platform, seconds * 1000); }
+void pause(Platform& platform, int seconds) { pauseForKey(platform, seconds); }
+
+std::optional<Key> pauseForKey(Platform& platform, int seconds) { return nextKey(platform, seconds * 1000); }
 
 void pauseFully(Platform& platform, int seconds) {
   const std::int64_t deadline = platform.terminal.steadyMs() + seconds * 1000;

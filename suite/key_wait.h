@@ -36,6 +36,8 @@ Key waitAnyKey(Platform& platform);
 std::optional<Key> pollKey(Platform& platform);
 // Waits the given seconds, or until a key (consumed).
 void pause(Platform& platform, int seconds);
+// The same pause, telling which key ended it: nothing when the time ran out.
+std::optional<Key> pauseForKey(Platform& platform, int seconds);
 // Waits the given seconds in full; keys typed meanwhile are dropped.
 void pauseFully(Platform& platform, int seconds);
 

@@ -30,6 +30,14 @@ TEST(Bars, BarFillsTheRowInBarColoursAndRestoresNormal) {
   EXPECT_EQ(tp.attr(25, 40), attributeOf(7, 1));
 }
 
+TEST(Bars, ValueColoursAreTheValueColourOnTheBackground) {
+  testing::TestPlatform tp;
+  tp.platform.colors = ColorRoles{0, 1, 15, 7, 7, 0};
+  useValueColors(tp.platform);
+  EXPECT_EQ(tp.platform.console.foreground(), 1);
+  EXPECT_EQ(tp.platform.console.background(), 7);
+}
+
 TEST(Bars, WarningAndMarkerColoursBlink) {
   EXPECT_EQ(attributeOf(31, 1), 0x80 | 0x10 | 0x0F);
   EXPECT_EQ(attributeOf(23, 1), 0x80 | 0x10 | 0x07);

@@ -164,6 +164,15 @@ TEST_F(KeyWaitTest, PauseEndsOnAKeyThatItConsumesOrWhenItsTimeIsUp) {
   }
 }
 
+TEST_F(KeyWaitTest, PauseForKeyTellsTheKeyThatEndedIt) {
+  tp.terminal.wait(400).key(Key::character('q')).wait(1500).key(Key::character('r'));
+  EXPECT_EQ(pauseForKey(tp.platform, 1), Key::character('q'));
+  EXPECT_EQ(tp.terminal.elapsedMs(), 400);
+  EXPECT_EQ(pauseForKey(tp.platform, 1), std::nullopt);
+  EXPECT_EQ(tp.terminal.elapsedMs(), 1400);
+  EXPECT_EQ(waitAnyKey(tp.platform), Key::character('r'));
+}
+
 TEST_F(KeyWaitTest, WatchedLineIsServicedWhileWaitingAndTheKeyStillComes) {
   const WatchedDescriptors::Watch line = watchLine();
   tp.terminal.readable(kLine).wait(200).readable(kLine).wait(300).key(Key::character('x'));

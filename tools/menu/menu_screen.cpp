@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "libexport/model/failures.h"
+#include "libexport/model/library_layout.h"
 #include "suite/bars.h"
 #include "suite/key_wait.h"
 
@@ -24,10 +26,30 @@ constexpr std::array<Entry, 6> kEntries = {{
     {'Q', "Quit", MenuChoice::quit},
 }};
 
+constexpr int kMissingRow = 3;
+constexpr int kMissingColumn = 3;
+constexpr std::size_t kMissingWidth = 76;
+
+// Says which files the library export needs and does not find here, so that
+// they are built before the export is chosen.
+void showMissingLibraryFiles(suite::Platform& platform) {
+  const std::vector<std::string> missing = missingLibraryFiles(platform.finder);
+  if (missing.empty()) return;
+  std::vector<std::string> lines{"Library files missing here:"};
+  for (const std::string& file : missing) {
+    if (lines.back().size() + 1 + file.size() + 1 > kMissingWidth) lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + file;
+  }
+  lines.push_back("Build them with:  avlib CSVDIR .  (CSVDIR: airports.csv, users.csv, vors.csv)");
+  int row = kMissingRow;
+  for (const std::string& line : lines) platform.console.writeAt(row++, kMissingColumn, line);
+}
+
 void drawMenu(suite::Platform& platform, const suite::SuiteState& state) {
   suite::useNormalColors(platform);
   platform.console.clear();
   suite::showBar(platform, 1, "S U I T E   M E N U");
+  showMissingLibraryFiles(platform);
   int row = 7;
   for (const Entry& entry : kEntries) {
     platform.console.writeAt(row, 28, std::string(1, entry.key) + ".  " + entry.label);
@@ -45,6 +67,14 @@ void showNotice(suite::Platform& platform, std::string_view notice) {
 }
 
 }  // namespace
+
+std::vector<std::string> missingLibraryFiles(suite::FileFinder& finder) {
+  std::vector<std::string> missing;
+  for (const std::string_view file : libexport::kRequiredFiles) {
+    if (finder.findFirst(file) > 0) missing.push_back(libexport::shownName(file));
+  }
+  return missing;
+}
 
 std::string programOf(MenuChoice choice) {
   switch (choice) {

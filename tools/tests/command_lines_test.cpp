@@ -35,14 +35,15 @@ ProgramRun runProgram(const fs::path& dir, const std::string& program, const std
   return run;
 }
 
-const std::vector<std::string> kPrograms = {"avpl", "avduat", "avrt", "avkeys", "avpl-demo"};
+const std::vector<std::string> kPrograms = {"avpl", "avduat", "avlx", "avlib", "avrt", "avkeys", "avpl-demo"};
 
 TEST(CommandLines, EveryProgramHasHelpVersionAndRefusesWhatItDoesNotKnow) {
   suite::testing::TempDirectory dir;
   for (const std::string& program : kPrograms) {
     const ProgramRun help = runProgram(dir.path(), program, "--help", false);
     EXPECT_EQ(help.status, 0) << program;
-    EXPECT_TRUE(help.out.starts_with("usage: " + program + " ")) << help.out;
+    const std::string usage = "usage: " + program;
+    EXPECT_TRUE(help.out.starts_with(usage + " ") || help.out.starts_with(usage + "\n")) << help.out;
     EXPECT_GT(help.out.size(), 200U) << program << " says too little:\n" << help.out;
 
     const ProgramRun version = runProgram(dir.path(), program, "--version", false);

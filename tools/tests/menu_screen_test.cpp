@@ -22,6 +22,28 @@ TEST(MenuScreen, ChoicesByKeyAndRefusalOfAMissingProgram) {
   EXPECT_EQ(logbookFunctionOf(MenuChoice::resetHours), 3);
 }
 
+TEST(MenuScreen, MissingLibraryFilesAreNamedWithHowToBuildThem) {
+  suite::testing::TestPlatform tp;
+  const suite::SuiteState state = suite::StateFile::parse(newStateFile({2026, 12, 23})).state();
+  const auto available = [](std::string_view) { return true; };
+  tp.terminal.type("q");
+  showMenu(tp.platform, state, available);
+  EXPECT_EQ(tp.text(3, 3, 72), "Library files missing here: AVST.DAT AVWL.DAT AVVL.DAT AVIL.DAT AVWN.DAT");
+  EXPECT_EQ(tp.text(4, 1, 42), "  AVVN.DAT AVIN.DAT AVWRND.DAT AVVRND.DAT ");
+  EXPECT_EQ(tp.text(5, 3, 33), "Build them with:  avlib CSVDIR . ");
+
+  for (const char* file :
+       {"avst.dat", "avwl.dat", "avvl.dat", "avil.dat", "avwn.dat", "avvn.dat", "avin.dat", "AVWRND.DAT"}) {
+    tp.writeFile(file, "");
+  }
+  EXPECT_EQ(missingLibraryFiles(tp.platform.finder), std::vector<std::string>{"AVVRND.DAT"});
+  tp.writeFile("avvrnd.dat", "");
+  tp.terminal.type("q");
+  showMenu(tp.platform, state, available);
+  EXPECT_EQ(tp.row(3), std::string(80, ' '));
+  EXPECT_EQ(tp.row(5), std::string(80, ' '));
+}
+
 TEST(MenuScreen, NewStateFileHoldsTheFirstStartFields) {
   const suite::SuiteState state = suite::StateFile::parse(newStateFile({2026, 1, 5})).state();
   EXPECT_EQ(state.suiteDate, "01-05-26");

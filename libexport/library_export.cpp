@@ -1,0 +1,98 @@
+#include "libexport/library_export.h"
+
+#include "libexport/model/failure_sites.h"
+#include "libexport/model/failures.h"
+#include "libexport/screens/disk_export.h"
+#include "libexport/screens/runtime_error_report.h"
+#include "libexport/screens/screen_listing.h"
+#include "libexport/screens/screen_text.h"
+#include "libexport/screens/selection_screen.h"
+#include "libexport/screens/title_screen.h"
+#include "suite/bars.h"
+#include "suite/exits.h"
+#include "suite/key_wait.h"
+
+namespace libexport {
+namespace {
+
+constexpr int kFailed = 1;
+
+}  // namespace
+
+LibraryExport::LibraryExport(suite::Platform& platform, int& exitStatus)
+    : context_(platform), exitStatus_(exitStatus) {
+  platform.console.setColors(7, 0);
+  platform.console.showCursor(false);
+}
+
+void LibraryExport::startLibraryExport() {
+  Screen screen = Screen::startUp;
+  for (;;) {
+    try {
+      screen = dispatch(screen);
+    } catch (const suite::ProgramFailure& failure) {
+      reportRuntimeError(context_.platform, failure);
+      // Libraries that did not all load would export as if they were whole.
+      if (!started_) endProgram(kFailed);
+      screen = Screen::selection;
+    }
+  }
+}
+
+Screen LibraryExport::dispatch(Screen screen) {
+  switch (screen) {
+    case Screen::startUp: startUp(); return Screen::selection;
+    case Screen::selection: return showSelectionScreen(context_);
+    case Screen::diskExport: return exportToDisk(context_, false);
+    case Screen::printerExport: return exportToDisk(context_, true);
+    case Screen::displayExport: return exportToDisplay(context_);
+    case Screen::end: break;
+  }
+  endProgram(0);
+}
+
+void LibraryExport::startUp() {
+  findRequiredFiles();
+  chooseColorScheme();
+  showTitleScreen(context_);
+  context_.indexes = loadLibraryIndexes(context_.platform.disk, context_.platform.finder);
+  context_.form = defaultSelectionForm();
+  context_.currentField = field::kAirportChoice;
+  started_ = true;
+}
+
+void LibraryExport::findRequiredFiles() {
+  for (const std::string_view file : kRequiredFiles) {
+    if (context_.platform.finder.findFirst(shownName(file)) > 0) cantFindFile(file);
+  }
+}
+
+void LibraryExport::cantFindFile(std::string_view file) {
+  suite::Platform& platform = context_.platform;
+  platform.console.setColors(7, 0);
+  platform.console.clear();
+  writeLine(platform.console, "Can't find file " + shownName(file));
+  suite::beep(platform);
+  suite::pause(platform, 10);
+  exitStatus_ = kFailed;
+  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+}
+
+void LibraryExport::chooseColorScheme() {
+  std::string settings;
+  if (const suite::DiskStatus read = context_.platform.disk.readFile(kColorSchemeFile, settings); !read.ok())
+    raiseReadFailure(kColorSchemeFile, read, site::kColorSchemeRead);
+  context_.scheme = colorSchemeOf(schemeNumberOf(settings));
+  context_.platform.colors = context_.scheme.roles;
+}
+
+void LibraryExport::endProgram(int status) {
+  suite::Console& console = context_.platform.console;
+  console.setColors(7, 0);
+  console.setBorder(0);
+  console.clear();
+  exitStatus_ = status;
+  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+}
+
+}  // namespace libexport

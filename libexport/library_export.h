@@ -1,0 +1,32 @@
+#pragma once
+
+#include "libexport/export_context.h"
+#include "suite/platform.h"
+
+namespace libexport {
+
+// The library export program: start-up, the cycle of the selection screen
+// and one export, the program-wide failure handler and the end.
+class LibraryExport {
+ public:
+  // exitStatus receives the status the program ends with: 0 after Alt-Q, 1
+  // when a required file is missing or start-up failed.
+  LibraryExport(suite::Platform& platform, int& exitStatus);
+
+  // Runs the program until it ends; ends by throwing suite::ProgramEnd.
+  [[noreturn]] void startLibraryExport();
+
+ private:
+  Screen dispatch(Screen screen);
+  void startUp();
+  void findRequiredFiles();
+  [[noreturn]] void cantFindFile(std::string_view file);
+  void chooseColorScheme();
+  [[noreturn]] void endProgram(int status);
+
+  ExportContext context_;
+  int& exitStatus_;
+  bool started_ = false;
+};
+
+}  // namespace libexport

@@ -1,0 +1,33 @@
+#include <iostream>
+
+#include "libexport/library_export.h"
+#include "suite/command_line.h"
+#include "suite/host/program_runner.h"
+
+namespace {
+
+const suite::ProgramUsage kExportUsage{
+    "avlx", "",
+    "The library export: the records of one of the suite's navigation libraries\n"
+    "(the airports, the pilot's own airports, the VORs), limited to a state and a\n"
+    "box of latitude and longitude if wished, to the printer, to the sorted text\n"
+    "file avlx.dat, or page by page to the screen. Alt-Q ends it.\n\n"
+    "Files, in the current directory: the libraries avwn.dat, avwl.dat,\n"
+    "avwrnd.dat (airports), avun.dat, avul.dat, avurnd.dat (user airports),\n"
+    "avvn.dat, avvl.dat, avvrnd.dat (VORs), avil.dat, avin.dat and the colour\n"
+    "scheme avst.dat, all built by avlib; avlx.$$$ and avlx.dat, the export.\n"
+    "Settings: AV_LPT1 (the printer: a file, a device or |command; default\n"
+    "lpt1.prn in the current directory).\n",
+    0, 0};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = suite::checkCommandLine(kExportUsage, argc, argv, std::cout, std::cerr))
+    return *status;
+  int exitStatus = 0;
+  const int runStatus = suite::host::runPlainProgram(argc, argv, [&exitStatus](suite::Platform& platform) {
+    libexport::LibraryExport(platform, exitStatus).startLibraryExport();
+  });
+  return runStatus != 0 ? runStatus : exitStatus;
+}

@@ -1,0 +1,33 @@
+#include "libexport/model/failures.h"
+
+#include "suite/exits.h"
+
+namespace libexport {
+
+std::string shownName(std::string_view file) {
+  std::string name(file);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+void raiseFailure(int code, int location, std::string detail) {
+  throw suite::ProgramFailure{code, location, std::move(detail)};
+}
+
+void raiseFailure(const FileProblem& problem, int location) {
+  raiseFailure(problem.code, location, problem.detail);
+}
+
+void raiseReadFailure(std::string_view file, const suite::DiskStatus& status, int location) {
+  raiseFailure(failure_code::kCannotOpen, location, shownName(file) + " cannot be read: " + status.reason);
+}
+
+void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location) {
+  const int code =
+      status.error == suite::DiskError::diskFull ? failure_code::kDiskFull : failure_code::kCannotWrite;
+  raiseFailure(code, location, shownName(file) + " cannot be written: " + status.reason);
+}
+
+}  // namespace libexport

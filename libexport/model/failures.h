@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "suite/disk.h"
+
+namespace libexport {
+
+// Failure codes of the export, as its run-time error report names them.
+namespace failure_code {
+constexpr int kOutOfMemory = 7;
+constexpr int kOverCapacity = 9;
+constexpr int kDeviceTimeout = 24;
+constexpr int kDeviceFault = 25;
+constexpr int kOutOfPaper = 27;
+constexpr int kCannotOpen = 53;
+constexpr int kDeviceIoError = 57;
+constexpr int kDiskFull = 61;
+// A library file that is there but damaged or short.
+constexpr int kDamagedFile = 62;
+// A file that could not be written for another reason than a full disk.
+constexpr int kCannotWrite = 75;
+}  // namespace failure_code
+
+// What is wrong with a file that was read: the failure code and the words
+// that name the file and the fault.
+struct FileProblem {
+  int code = 0;
+  std::string detail;
+};
+
+// Throws the program-wide failure (suite::ProgramFailure) with its code, the
+// location of the call site and the words for the report.
+[[noreturn]] void raiseFailure(int code, int location, std::string detail = {});
+[[noreturn]] void raiseFailure(const FileProblem& problem, int location);
+
+// A file that could not be read: failure 53, with the system's reason.
+[[noreturn]] void raiseReadFailure(std::string_view file, const suite::DiskStatus& status, int location);
+// A file that could not be written: 61 for a full disk, else 75.
+[[noreturn]] void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location);
+
+// The upper-case spelling of a file name, as messages show it.
+std::string shownName(std::string_view file);
+
+}  // namespace libexport

@@ -1,0 +1,120 @@
+#include "libexport/screens/disk_export.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "libexport/model/failure_sites.h"
+#include "libexport/model/record_filter.h"
+#include "libexport/screens/printed_report.h"
+#include "libexport/screens/screen_text.h"
+#include "suite/bars.h"
+#include "suite/key_wait.h"
+#include "suite/number_text.h"
+
+namespace libexport {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Removes "avlx.$$$" (and what a cut-off write of it left) when the export
+// ends, whichever way.
+class UnsortedFileCleanup {
+ public:
+  explicit UnsortedFileCleanup(suite::Disk& disk) : disk_(disk) {}
+  ~UnsortedFileCleanup() {
+    disk_.deleteFile(kUnsortedExportFile);
+    disk_.removeLeftoverTemporaries(kUnsortedExportFile);
+  }
+  UnsortedFileCleanup(const UnsortedFileCleanup&) = delete;
+  UnsortedFileCleanup& operator=(const UnsortedFileCleanup&) = delete;
+
+ private:
+  suite::Disk& disk_;
+};
+
+// The export lines of every entry that passes, with the counters on rows 12
+// and 13 shown as they run.
+std::string exportLines(ExportContext& context) {
+  suite::Platform& platform = context.platform;
+  const LibraryIndex& index = context.exportIndex();
+  const DetailFile details = openDetailFile(platform.disk, index);
+  ProgressView progress(platform);
+  std::string lines;
+  int saved = 0;
+  for (int k = 1; k <= context.request.exportCount; ++k) {
+    writeLineAt(platform.console, 12, 27, "Checking:" + suite::numberForm(static_cast<float>(k)));
+    const ExportEntry entry = readExportRecord(index, details, k);
+    if (passesLimits(context.form, entry.state, entry.recordLatitude, entry.recordLongitude)) {
+      lines += exportLine(entry.record);
+      lines += kLineEnd;
+      ++saved;
+      writeLineAt(platform.console, 13, 27, "Saving..:" + suite::numberForm(static_cast<float>(saved)));
+    }
+    progress.update();
+  }
+  progress.finish();
+  return lines;
+}
+
+// The lines of a text file in ascending byte order, each ended by CR LF.
+std::string sortedLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find(kLineEnd, start);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + kLineEnd.size();
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string sorted;
+  sorted.reserve(bytes.size() + kLineEnd.size());
+  for (std::string_view line : lines) {
+    sorted += line;
+    sorted += kLineEnd;
+  }
+  return sorted;
+}
+
+// Sorts "avlx.$$$" into "avlx.dat"; when that cannot be written, the
+// unsorted file becomes "avlx.dat". False when neither worked.
+bool makeExportFile(suite::Disk& disk) {
+  std::string unsorted;
+  if (disk.readFile(kUnsortedExportFile, unsorted).ok() &&
+      disk.replaceFile(kExportFile, sortedLines(unsorted)).ok()) {
+    return true;
+  }
+  const suite::DiskStatus removed = disk.deleteFile(kExportFile);
+  if (!removed.ok() && removed.error != suite::DiskError::fileNotFound) return false;
+  return disk.renameFile(kUnsortedExportFile, kExportFile).ok();
+}
+
+Screen noExportFile(suite::Platform& platform) {
+  platform.console.clear();
+  writeLineAt(platform.console, 1, 1, "No avlx.$$$ available");
+  suite::beep(platform);
+  suite::pause(platform, 3);
+  return Screen::selection;
+}
+
+}  // namespace
+
+Screen exportToDisk(ExportContext& context, bool printAfterDisk) {
+  suite::Platform& platform = context.platform;
+  clearScreen(platform);
+  platform.console.writeAt(10, 25, "Making File AVLX.DAT");
+  UnsortedFileCleanup cleanup(platform.disk);
+  const std::string lines = exportLines(context);
+  if (const suite::DiskStatus written = platform.disk.replaceFile(kUnsortedExportFile, lines); !written.ok())
+    raiseWriteFailure(kUnsortedExportFile, written, site::kExportWrite);
+  if (!makeExportFile(platform.disk)) return noExportFile(platform);
+  platform.console.writeAt(17, 25, "Task Completed");
+  suite::pause(platform, 3);
+  platform.terminal.tone(3000, 3);
+  platform.terminal.tone(4000, 3);
+  if (printAfterDisk) return exportToPrinter(context);
+  return Screen::selection;
+}
+
+}  // namespace libexport

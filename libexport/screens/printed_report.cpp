@@ -1,0 +1,169 @@
+#include "libexport/screens/printed_report.h"
+
+#include <string>
+#include <vector>
+
+#include "libexport/model/failure_sites.h"
+#include "libexport/model/report_lines.h"
+#include "libexport/screens/disk_export.h"
+#include "libexport/screens/screen_text.h"
+#include "suite/bars.h"
+#include "suite/key_wait.h"
+#include "suite/number_text.h"
+#include "suite/printer.h"
+
+namespace libexport {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFormFeed = "\f";
+constexpr int kLinesPerPage = 50;
+
+std::vector<std::string> fileLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+void showPrintingReport(suite::Platform& platform) {
+  platform.console.clear();
+  platform.console.writeAt(10, 33, "Printing Report");
+  platform.console.writeAt(12, 25, "Press Esc if you must stop printing");
+}
+
+// The report on its way to printer 1. The report ends on the port when this
+// goes, whichever way it ended, so that a piped destination closes.
+class LibraryReport {
+ public:
+  explicit LibraryReport(ExportContext& context) : context_(context) {}
+  ~LibraryReport() {
+    if (suite::PrinterPort* port = context_.platform.printers.port(1)) port->endReport();
+  }
+  LibraryReport(const LibraryReport&) = delete;
+  LibraryReport& operator=(const LibraryReport&) = delete;
+
+  Screen print(const std::vector<std::string>& lines);
+
+ private:
+  enum class StopChoice { goOn, abort };
+  bool probePrinter();
+  bool printPageHeader();
+  void printReportRecord(const std::string& line);
+  void printText(std::string_view text);
+  void printLine(std::string_view line) {
+    printText(line);
+    printText(kLineEnd);
+  }
+  StopChoice offerToStop();
+
+  ExportContext& context_;
+  int reportPage_ = 1;
+  int reportLines_ = 0;
+};
+
+Screen LibraryReport::print(const std::vector<std::string>& lines) {
+  suite::Platform& platform = context_.platform;
+  if (!printPageHeader()) return Screen::selection;
+  showPrintingReport(platform);
+  for (int n = 1; n <= context_.request.exportCount; ++n) {
+    if (const std::optional<suite::Key> key = suite::pollKey(platform);
+        key == suite::keys::kEsc && offerToStop() == StopChoice::abort) {
+      printText(kFormFeed);
+      return Screen::selection;
+    }
+    writeLineAt(platform.console, 1, 70, suite::numberForm(static_cast<float>(n)));
+    if (static_cast<std::size_t>(n) > lines.size()) break;
+    printReportRecord(lines[static_cast<std::size_t>(n - 1)]);
+    if (reportLines_ > kLinesPerPage) {
+      printText(kFormFeed);
+      ++reportPage_;
+      if (!printPageHeader()) return Screen::selection;
+    }
+  }
+  printText(kFormFeed);
+  return Screen::selection;
+}
+
+bool LibraryReport::probePrinter() {
+  suite::Platform& platform = context_.platform;
+  while (!suite::printerReady(platform.printers)) {
+    platform.console.clear();
+    suite::showBar(platform, 1, "Printer Problem");
+    platform.console.writeAt(12, 35, "Try again");
+    platform.console.writeAt(13, 35, "Abort");
+    suite::showBar(platform, 25, "Make Selection");
+    suite::beep(platform);
+    for (;;) {
+      const suite::Key key = suite::waitKey(platform);
+      if (key.isLetter('A') || key == suite::keys::kEsc) return false;
+      if (key.isLetter('T')) break;
+      suite::beep(platform);
+    }
+  }
+  return true;
+}
+
+bool LibraryReport::printPageHeader() {
+  if (!probePrinter()) return false;
+  const LibraryKind kind = context_.request.exportLibrary;
+  for (const std::string& line : pageHeading(kind, context_.platform.clock.now(), reportPage_))
+    printLine(line);
+  reportLines_ = headingLines(kind);
+  return true;
+}
+
+void LibraryReport::printReportRecord(const std::string& line) {
+  const ExportRecord record = readExportLine(context_.request.exportLibrary, line);
+  for (const std::string& entryLine : entryLines(record)) printLine(entryLine);
+  printLine("");
+  reportLines_ += isAirportKind(record.kind) ? 3 : 2;
+}
+
+void LibraryReport::printText(std::string_view text) {
+  std::int16_t written = 0;
+  std::int16_t status = 0;
+  suite::printerWrite(context_.platform.printers, 1, text, written, status);
+  if (status > 0) raiseFailure(printerFailureCode(status), site::kReportPrint);
+}
+
+// Esc while printing. Continue goes on with the printing screen shown again;
+// any other key but Abort goes on with the stop screen left standing.
+LibraryReport::StopChoice LibraryReport::offerToStop() {
+  suite::Platform& platform = context_.platform;
+  platform.console.clear();
+  suite::showBar(platform, 1, "Printing Stopped");
+  platform.console.writeAt(10, 30, "Continue");
+  platform.console.writeAt(11, 30, "Abort");
+  suite::showBar(platform, 25, "Make Selection");
+  const suite::Key key = suite::waitKey(platform);
+  if (key.isLetter('C')) showPrintingReport(platform);
+  if (key == suite::keys::kEsc || key.isLetter('A')) return StopChoice::abort;
+  return StopChoice::goOn;
+}
+
+}  // namespace
+
+int printerFailureCode(std::int16_t status) {
+  if ((status & suite::printer_status::kOutOfPaper) != 0) return failure_code::kOutOfPaper;
+  if ((status & suite::printer_status::kTimeOut) != 0) return failure_code::kDeviceTimeout;
+  if ((status & suite::printer_status::kIoError) != 0) return failure_code::kDeviceIoError;
+  return failure_code::kDeviceFault;
+}
+
+Screen exportToPrinter(ExportContext& context) {
+  std::string bytes;
+  if (const suite::DiskStatus read = context.platform.disk.readFile(kExportFile, bytes); !read.ok())
+    raiseReadFailure(kExportFile, read, site::kReportRead);
+  LibraryReport report(context);
+  return report.print(fileLines(bytes));
+}
+
+}  // namespace libexport

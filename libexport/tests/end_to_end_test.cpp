@@ -1,0 +1,63 @@
+#include "suite/testing/end_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "suite/testing/test_platform.h"
+#include "suite/testing/tmux_driver.h"
+
+namespace libexport {
+namespace {
+
+using suite::testing::TmuxDriver;
+
+const std::string kMenu = SUITE_BIN_DIR "/avrt";
+const std::string kBuilder = SUITE_BIN_DIR "/avlib";
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { suite::testing::requireEndToEnd({kMenu, SUITE_BIN_DIR "/avlx", kBuilder}); }
+  ::testing::AssertionResult shows(TmuxDriver& tmux, const std::vector<std::string>& keys,
+                                   const std::string& shown) {
+    tmux.sendKeys(keys);
+    if (tmux.waitFor(shown)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
+  }
+  suite::testing::TestPlatform files;  // its directory is the menu's and the export's
+};
+
+TEST_F(EndToEndTest, TheMenuStartsTheExportTheColoradoAirportsGoToDiskAndAltQReturns) {
+  TmuxDriver builder;
+  ASSERT_TRUE(builder.start(kBuilder, {SUITE_SOURCE_DIR "/data", files.dir().string()}, files.dir()));
+  ASSERT_TRUE(builder.waitForExit()) << builder.screen();
+  EXPECT_EQ(builder.exitStatus(), 0) << builder.screen();
+  EXPECT_NE(builder.screen().find("avlib: 873 airports from airports.csv"), std::string::npos)
+      << builder.screen();
+
+  TmuxDriver tmux;
+  ASSERT_TRUE(tmux.start(kMenu, {"avstate.ini"}, files.dir()));
+  ASSERT_TRUE(tmux.waitFor("S U I T E   M E N U")) << tmux.screen();
+  EXPECT_EQ(tmux.screen().find("Library files missing"), std::string::npos) << tmux.screen();
+  ASSERT_TRUE(shows(tmux, {"4"}, "Yes    No    Alt-Xport    Alt-Quit"));
+  ASSERT_TRUE(shows(tmux, {"Right", "Down", "y"}, "Display      NO "));
+  ASSERT_TRUE(shows(tmux, {"Down", "C", "O"}, "MAKE ENTRY"));
+  ASSERT_TRUE(shows(tmux, {"Enter", "M-x"}, "Saving..: 14"));
+  ASSERT_TRUE(tmux.waitFor("Task Completed")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("Alt-Xport")) << tmux.screen();
+  ASSERT_TRUE(shows(tmux, {"M-q"}, "S U I T E   M E N U"));
+
+  const std::string exported = files.readFile("avlx.dat");
+  EXPECT_EQ(exported.substr(0, 38), "ALAMOSA,CO,SAN LUIS VLY,37.26.09,105.5");
+  std::size_t lines = 0;
+  for (std::size_t at = exported.find(",CO,"); at != std::string::npos; at = exported.find(",CO,", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 14U);
+  EXPECT_FALSE(files.exists("avlx.$$$"));
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace libexport

@@ -1,0 +1,91 @@
+#include "tools/avlib/library_builder.h"
+
+#include <optional>
+
+#include "libexport/model/library_files.h"
+#include "suite/file_finder.h"
+#include "tools/avlib/library_sources.h"
+
+namespace avlib {
+namespace {
+
+struct OutputFile {
+  std::string name;
+  std::string bytes;
+};
+
+// The temporary a file is written to first: the same name with ".new".
+std::string temporaryOf(const std::string& name) { return name.substr(0, name.find('.')) + ".new"; }
+
+// The files that other programs of the suite own: made only where missing.
+std::vector<OutputFile> suiteFilesMissingIn(suite::Disk& target, std::vector<std::string>& written) {
+  const OutputFile suiteFiles[] = {{"avst.dat", "1\r\n"}, {"avil.dat", ""}, {"avin.dat", ""}};
+  std::vector<OutputFile> missing;
+  suite::FileFinder finder(target);
+  for (const OutputFile& file : suiteFiles) {
+    if (finder.findFirst(file.name) > 0) {
+      missing.push_back(file);
+    } else {
+      written.push_back(file.name + " is there already and was kept");
+    }
+  }
+  return missing;
+}
+
+void removeTemporaries(suite::Disk& target, const std::vector<OutputFile>& files) {
+  for (const OutputFile& file : files) {
+    target.deleteFile(temporaryOf(file.name));
+    target.removeLeftoverTemporaries(temporaryOf(file.name));
+  }
+}
+
+std::optional<Refusal> writeTogether(suite::Disk& target, const std::vector<OutputFile>& files,
+                                     bool& oldFilesKept) {
+  removeTemporaries(target, files);
+  for (const OutputFile& file : files) {
+    if (const suite::DiskStatus status = target.replaceFile(temporaryOf(file.name), file.bytes);
+        !status.ok()) {
+      removeTemporaries(target, files);
+      return Refusal{temporaryOf(file.name), 0, "cannot be written: " + status.reason};
+    }
+  }
+  for (const OutputFile& file : files) {
+    suite::DiskStatus status = target.deleteFile(file.name);
+    if (status.error == suite::DiskError::fileNotFound) status = {};
+    if (status.ok()) status = target.renameFile(temporaryOf(file.name), file.name);
+    if (!status.ok()) {
+      oldFilesKept = false;
+      return Refusal{
+          file.name, 0,
+          "cannot be replaced: " + status.reason + "; the new file is left as " + temporaryOf(file.name)};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
+  BuildOutcome outcome;
+  std::vector<OutputFile> files;
+  for (const LibrarySource& source : librarySources()) {
+    std::string bytes;
+    if (const suite::DiskStatus read = sources.readFile(source.csvFile, bytes); !read.ok()) {
+      outcome.refusals.push_back({std::string(source.csvFile), 0, "cannot be read: " + read.reason});
+      continue;
+    }
+    LibraryRows rows = readLibraryRows(source, bytes);
+    outcome.refusals.insert(outcome.refusals.end(), rows.refusals.begin(), rows.refusals.end());
+    for (libexport::LibraryFile& file : libexport::libraryFiles(source.kind, rows.entries))
+      files.push_back({std::string(file.name), std::move(file.bytes)});
+    outcome.written.push_back(std::to_string(rows.entries.size()) + " " + std::string(source.entries) +
+                              " from " + std::string(source.csvFile));
+  }
+  if (!outcome.ok()) return outcome;
+  for (OutputFile& file : suiteFilesMissingIn(target, outcome.written)) files.push_back(std::move(file));
+  if (const std::optional<Refusal> failed = writeTogether(target, files, outcome.oldFilesKept))
+    outcome.refusals.push_back(*failed);
+  return outcome;
+}
+
+}  // namespace avlib

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "suite/disk.h"
+#include "tools/avlib/csv_table.h"
+
+namespace avlib {
+
+// How a build ended: what was refused (nothing is written then), or what
+// was written.
+struct BuildOutcome {
+  std::vector<Refusal> refusals;
+  std::vector<std::string> written;  // lines for the user: counts, files kept
+  // False only when some files were replaced and others could not be.
+  bool oldFilesKept = true;
+  bool ok() const { return refusals.empty(); }
+};
+
+// Builds the three libraries from airports.csv, users.csv and vors.csv on
+// sources into target, with "avst.dat" (colour scheme 1), "avil.dat" and
+// "avin.dat" where target has none (those that are there are kept). Every
+// row is checked before anything is written; then every file is written as a
+// temporary and, once all of them are, each is renamed over the old file. A
+// refused row or a failed write leaves the old files as they were.
+BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target);
+
+}  // namespace avlib
