@@ -42,7 +42,7 @@ std::optional<std::string> takeBytes(std::string_view& bytes, std::uint64_t coun
 CommitResult failed(Outcome outcome, std::string problem) { return {outcome, std::move(problem)}; }
 
 std::string fileProblem(std::string_view file, std::string_view what, const suite::DiskStatus& status) {
-  return "the file " + std::string(file) + " " + std::string(what) + ": " + status.reason;
+  return std::string(file) + " " + std::string(what) + ": " + status.reason;
 }
 
 // A file that may be missing: its bytes, and whether it is there.
@@ -79,8 +79,7 @@ CommitResult applyToLog(suite::Disk& disk, const LogbookFiles& files, const Comm
   const std::string_view appended = bytes.size() >= intent.logLength ? bytes.substr(intent.logLength) : "";
   if (bytes.size() < intent.logLength || !std::string_view(intent.logBytes).starts_with(appended)) {
     return failed(Outcome::notDone,
-                  "the flight log " + files.flightLogFile +
-                      " has changed since the flight was logged; it has been left as it is");
+                  "the flight log " + files.flightLogFile + " has changed since the flight was logged");
   }
   if (appended.size() == intent.logBytes.size()) return {};
   status = disk.appendFile(files.flightLogFile, std::string_view(intent.logBytes).substr(appended.size()));
@@ -173,8 +172,7 @@ CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const Lo
   const std::string_view bytes = log.bytes;
   const LogTail tail = logTailOf(bytes);
   if (tail == LogTail::cutOff) {
-    return failed(Outcome::notDone, "the flight log " + files.flightLogFile +
-                                        " ends in a cut-off record; nothing has been written to it");
+    return failed(Outcome::notDone, "the flight log " + files.flightLogFile + " ends in a cut-off record");
   }
   CommitIntent intent;
   intent.kind = CommitIntent::Kind::appendFlight;
@@ -202,8 +200,7 @@ CommitResult finishPendingChange(suite::Disk& disk, const LogbookFiles& files) {
   if (read.exists) {
     const std::optional<CommitIntent> intent = parseIntent(read.bytes);
     if (!intent) {
-      return failed(Outcome::notDone,
-                    "the file " + files.intentFile + " is damaged; it has been left as it is");
+      return failed(Outcome::notDone, "the file " + files.intentFile + " is damaged");
     }
     if (CommitResult applied = applyIntent(disk, files, *intent); !applied.ok()) return applied;
     if (const suite::DiskStatus removed = disk.deleteFile(files.intentFile); !removed.ok()) {

@@ -9,6 +9,7 @@
 #include "logbook/model/logbook_commit.h"
 #include "logbook/tests/sample_logbook.h"
 #include "suite/testing/crashing_disk.h"
+#include "suite/testing/tiny_filesystem.h"
 
 namespace logbook {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(LogbookFilesTest, ADamagedIntentStopsTheStartAndTouchesNothing) {
   const std::string log = tp.readFile("pllog.dat");
   tp.terminal.then([&] {
     EXPECT_EQ(tp.text(10, 10, 47), "The logbook files cannot be brought up to date:");
-    EXPECT_EQ(tp.text(11, 10, 39), "the file plintent.dat is damaged; it ha");
+    EXPECT_EQ(tp.text(11, 10, 33), "the file plintent.dat is damaged.");
   });
   tp.terminal.key(keys::kEnter);
   run(1);
@@ -185,7 +186,7 @@ TEST_F(LogbookFilesTest, AnAppendRestoresALostFinalCommaAndRefusesACutOffRecord)
   tp.terminal.key(keys::kEnter).key(keys::kEsc).type("y");
   run(1);
   EXPECT_EQ(notice.substr(9, 45), "The flight could not be added to pllog.dat:  ");
-  EXPECT_EQ(notice.substr(89, 71), "the flight log pllog.dat ends in a cut-off record; nothing has been wri");
+  EXPECT_EQ(notice.substr(89, 52), "the flight log pllog.dat ends in a cut-off record.  ");
   EXPECT_EQ(notice.substr(169, 53), "Nothing has been logged; the flight stays in the grid");
   EXPECT_EQ(tp.readFile("pllog.dat"), cutOff);
   EXPECT_EQ(tp.readFile("pl.dat"), profile);
@@ -208,6 +209,53 @@ TEST_F(LogbookFilesTest, TheReportOfADamagedLogSaysSo) {
   testing::Printout printout(state.aircraftList);
   const std::string lines = printout.flights(flights);
   EXPECT_EQ(paper(), testing::kProbeLine + testing::sampleHeader() + lines + printout.end());
+}
+
+TEST_F(LogbookFilesTest, AFullDiskChangesNothingAndTheNextAttemptWorks) {
+  state.setOption(13, 1);
+  const fs::path drive = tp.addDrive('D');
+  suite::testing::TinyFilesystem tiny(drive, 64);
+  if (!tiny.mounted()) GTEST_SKIP() << "a tiny file system to fill needs root to be mounted";
+  fs::create_directories(drive / "avpro");
+  const std::string profile = tp.readFile("pl.dat");
+  const std::string log = tp.readFile("pllog.dat");
+  tp.writeFile("drive_D/avpro/pl.dat", profile);
+  tp.writeFile("drive_D/avpro/pllog.dat", log);
+  const auto unchanged = [&] {
+    EXPECT_EQ(tp.readFile("drive_D/avpro/pl.dat"), profile);
+    EXPECT_EQ(tp.readFile("drive_D/avpro/pllog.dat"), log);
+    EXPECT_EQ(hiddenFiles(drive / "avpro"), std::vector<std::string>{});
+    EXPECT_FALSE(tp.exists("drive_D/avpro/plintent.dat"));
+  };
+  tiny.fill();
+
+  // A flight: refused with the reason, the flight kept in the grid until abandoned.
+  std::string notice;
+  tp.terminal.type("\r1\rl1\r010189yX\r").then([&] { notice = tp.row(10) + tp.row(11); });
+  tp.terminal.key(keys::kEnter).key(keys::kEsc).type("y");
+  run(1);
+  EXPECT_EQ(notice.substr(9, 52), "The flight could not be added to d:\\avpro\\pllog.dat:");
+  EXPECT_NE(notice.find("No space left on device"), std::string::npos) << "[" << notice << "]";
+  unchanged();
+
+  // A profile change: the save fails and is given up.
+  tp.terminal.type("c1\rNEW NAME\r")
+      .key(keys::kEsc)
+      .then([&] { notice = tp.row(10) + tp.row(11); })
+      .type("L");
+  run(1);
+  EXPECT_EQ(notice.substr(9, 52), "The logbook file d:\\avpro\\pl.dat could not be saved:");
+  unchanged();
+
+  // With room again both work.
+  tiny.makeRoom();
+  tp.terminal.type("\r1\rl1\r010189yX\r").type("c1\rNEW NAME\r").key(keys::kEsc);
+  run(1);
+  EXPECT_EQ(parseFlightLog(tp.readFile("drive_D/avpro/pllog.dat")).size(), 3U);
+  const ProfileRead saved = parseProfile(tp.readFile("drive_D/avpro/pl.dat"));
+  ASSERT_TRUE(saved.profile);
+  EXPECT_EQ(saved.profile->pilotProfile[kPilotName], "NEW NAME");
+  EXPECT_FLOAT_EQ(saved.profile->hourTotals[kTotal], testing::sampleProfile().hourTotals[kTotal] + 1.0F);
 }
 
 TEST_F(LogbookFilesTest, OnlyARegularWritableProfileIsUsed) {
