@@ -26,7 +26,6 @@ void receiveFlood(benchmark::State& run, const FloodBench& bench, Receive receiv
   } catch (const std::runtime_error& failure) {
     run.SkipWithError(failure.what());
   }
-  run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * bench.bytes()));
   run.counters["flood_bytes"] = static_cast<double>(bench.bytes());
   run.counters["exact"] = result.exact ? 1 : 0;
   run.counters["screen"] = result.screenShown ? 1 : 0;

@@ -27,8 +27,6 @@ bool counterSet(const benchmark::BenchmarkReporter::Run& run, const char* name) 
   return counter != run.counters.end() && counter->second.value > 0;
 }
 
-const char* yesNo(bool value) { return value ? "yes" : "no"; }
-
 }  // namespace
 
 void RatioTable::ReportRuns(const std::vector<Run>& runs) {
@@ -84,26 +82,26 @@ void RatioTable::printFloodTable(std::ostream& out) const {
     const auto flood = floods_.find(family);
     return flood == floods_.end() || flood->second.failed ? 0.0 : flood->second.megabytesPerSecond;
   };
-  const auto checked = [this](const char* family, bool Flood::*check) {
+  // "-" for a receiver that did not run.
+  const auto checked = [this](const char* family, bool Flood::*check, const char* yes, const char* no) {
     const auto flood = floods_.find(family);
-    return flood != floods_.end() && !flood->second.failed && flood->second.*check;
+    if (flood == floods_.end()) return "-";
+    return !flood->second.failed && flood->second.*check ? yes : no;
+  };
+  const auto column = [](double value, const char* format) {
+    return value > 0 ? formatted(format, value) : std::string(13, ' ') + "-";
   };
   const double duat = rate(kDuat);
   const double picocom = rate(kPicocom);
-  const auto shown = [](double megabytesPerSecond) {
-    return megabytesPerSecond > 0 ? formatted("%14.1f", megabytesPerSecond) : std::string(13, ' ') + "-";
-  };
-  out << "\n   avduat MB/s  picocom MB/s raw pair MB/s  avduat/picocom    goal  holds  byte-exact avduat, "
-         "picocom  avduat screen\n"
-      << shown(duat) << shown(picocom) << shown(rate(kRawPair));
-  if (duat > 0 && picocom > 0) {
-    out << formatted("%16.2f", duat / picocom) << formatted("    >= %.1f", kFloodGoal) << "  "
-        << (duat / picocom >= kFloodGoal ? "yes  " : "no   ");
-  } else {
-    out << std::string(15, ' ') << '-' << formatted("    >= %.1f", kFloodGoal) << "  -    ";
-  }
-  out << "  " << yesNo(checked(kDuat, &Flood::exact)) << ", " << yesNo(checked(kPicocom, &Flood::exact))
-      << std::string(17, ' ') << (checked(kDuat, &Flood::screenShown) ? "last lines" : "not shown") << '\n';
+  const double ratio = duat > 0 && picocom > 0 ? duat / picocom : 0;
+  const char* holds = ratio == 0 ? "-" : ratio >= kFloodGoal ? "yes" : "no";
+  out << "\n   avduat MB/s  picocom MB/s raw pair MB/s  avduat/picocom    goal  holds"
+         "  byte-exact avduat, picocom  avduat screen\n"
+      << column(duat, "%14.1f") << column(picocom, "%14.1f") << column(rate(kRawPair), "%14.1f")
+      << std::string(2, ' ') << column(ratio, "%14.2f") << formatted("    >= %.1f", kFloodGoal) << "  "
+      << holds << std::string(7 - std::string(holds).size(), ' ')
+      << checked(kDuat, &Flood::exact, "yes", "no") << ", " << checked(kPicocom, &Flood::exact, "yes", "no")
+      << std::string(17, ' ') << checked(kDuat, &Flood::screenShown, "last lines", "not shown") << '\n';
 }
 
 }  // namespace bench
