@@ -28,7 +28,7 @@ void receiveFlood(benchmark::State& run, const FloodBench& bench, Receive receiv
   }
   run.counters["flood_bytes"] = static_cast<double>(bench.bytes());
   run.counters["exact"] = result.exact ? 1 : 0;
-  run.counters["screen"] = result.screenShown ? 1 : 0;
+  if (result.screenShown) run.counters["screen"] = *result.screenShown ? 1 : 0;
 }
 
 void registerBenchmarks(const FloodBench& bench) {

@@ -330,7 +330,6 @@ FloodResult FloodBench::receiveOnThePair() const {
   FloodResult result;
   result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   result.exact = received == flood_;
-  result.screenShown = true;
   return result;
 }
 

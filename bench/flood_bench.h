@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@ namespace bench {
 
 // How one receiver took the flood.
 struct FloodResult {
-  double seconds = 0;        // from the first byte sent until the capture held the last
-  bool exact = false;        // the capture holds the flood byte for byte
-  bool screenShown = false;  // the screen shows the flood's last lines (avduat only)
+  double seconds = 0;  // from the first byte sent until the capture held the last
+  bool exact = false;  // the capture holds the flood byte for byte
+  // Whether the screen showed the flood's last lines; nothing for a receiver
+  // whose screen is not looked at.
+  std::optional<bool> screenShown;
 };
 
 // The DUAT benchmark: one flood of fixed pseudo-random bytes, sent as fast
