@@ -7,6 +7,10 @@
 namespace bench {
 namespace {
 
+constexpr const char* kDuat = "flood/avduat";
+constexpr const char* kPicocom = "flood/picocom";
+constexpr const char* kRawPair = "flood/raw_pair";
+
 double milliseconds(const benchmark::BenchmarkReporter::Run& run) {
   return run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
          benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -18,18 +22,24 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
+bool counterSet(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto counter = run.counters.find(name);
+  return counter != run.counters.end() && counter->second.value > 0;
+}
+
 }  // namespace
 
 void RatioTable::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    const auto flights = run.counters.find("flights");
+    if (run.error_occurred && run.counters.count("flood_bytes") != 0)
+      floods_[run.run_name.function_name].failed = true;
     // With repetitions the median stands for them; it comes after them.
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median) ||
-        flights == run.counters.end()) {
-      continue;
-    }
+    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+    if (run.counters.count("flood_bytes") != 0) takeFloodRun(run, median);
+    const auto flights = run.counters.find("flights");
+    if (flights == run.counters.end()) continue;
     Times& times = times_[static_cast<long>(flights->second.value)];
     const std::string& family = run.run_name.function_name;
     if (family == "report") times.reportMs = milliseconds(run);
@@ -37,8 +47,24 @@ void RatioTable::ReportRuns(const std::vector<Run>& runs) {
   }
 }
 
+// The rate from a single run or the median; the checks must hold in every run.
+void RatioTable::takeFloodRun(const Run& run, bool median) {
+  Flood& flood = floods_[run.run_name.function_name];
+  const double seconds = milliseconds(run) / 1000;
+  if (seconds > 0) flood.megabytesPerSecond = run.counters.at("flood_bytes").value / seconds / 1e6;
+  if (median) return;
+  flood.exact = flood.exact && counterSet(run, "exact");
+  flood.screenShown = flood.screenShown && counterSet(run, "screen");
+}
+
 void RatioTable::Finalize() {
   std::ostream& out = GetOutputStream();
+  if (!times_.empty()) printReportTable(out);
+  if (!floods_.empty()) printFloodTable(out);
+  ConsoleReporter::Finalize();
+}
+
+void RatioTable::printReportTable(std::ostream& out) const {
   out << "\n  flights   report ms    floor ms   report/floor   per flight vs first\n";
   double firstPerFlight = 0;
   for (const auto& [flights, times] : times_) {
@@ -49,7 +75,33 @@ void RatioTable::Finalize() {
         << (times.floorMs > 0 ? formatted("%15.1f", times.reportMs / times.floorMs) : std::string(15, ' '))
         << (firstPerFlight > 0 ? formatted("%22.2f", perFlight / firstPerFlight) : std::string()) << '\n';
   }
-  ConsoleReporter::Finalize();
+}
+
+void RatioTable::printFloodTable(std::ostream& out) const {
+  const auto rate = [this](const char* family) {
+    const auto flood = floods_.find(family);
+    return flood == floods_.end() || flood->second.failed ? 0.0 : flood->second.megabytesPerSecond;
+  };
+  // "-" for a receiver that did not run.
+  const auto checked = [this](const char* family, bool Flood::*check, const char* yes, const char* no) {
+    const auto flood = floods_.find(family);
+    if (flood == floods_.end()) return "-";
+    return !flood->second.failed && flood->second.*check ? yes : no;
+  };
+  const auto column = [](double value, const char* format) {
+    return value > 0 ? formatted(format, value) : std::string(13, ' ') + "-";
+  };
+  const double duat = rate(kDuat);
+  const double picocom = rate(kPicocom);
+  const double ratio = duat > 0 && picocom > 0 ? duat / picocom : 0;
+  const char* holds = ratio == 0 ? "-" : ratio >= kFloodGoal ? "yes" : "no";
+  out << "\n   avduat MB/s  picocom MB/s raw pair MB/s  avduat/picocom    goal  holds"
+         "  byte-exact avduat, picocom  avduat screen\n"
+      << column(duat, "%14.1f") << column(picocom, "%14.1f") << column(rate(kRawPair), "%14.1f")
+      << std::string(2, ' ') << column(ratio, "%14.2f") << formatted("    >= %.1f", kFloodGoal) << "  "
+      << holds << std::string(7 - std::string(holds).size(), ' ')
+      << checked(kDuat, &Flood::exact, "yes", "no") << ", " << checked(kPicocom, &Flood::exact, "yes", "no")
+      << std::string(17, ' ') << checked(kDuat, &Flood::screenShown, "last lines", "not shown") << '\n';
 }
 
 }  // namespace bench

@@ -67,6 +67,17 @@ void Console::putCell(int row, int column, Cell cell) {
   touch();
 }
 
+void Console::scrollUp(int topRow, int bottomRow, Cell blank) {
+  topRow = std::max(topRow, 1);
+  bottomRow = std::min(bottomRow, kRows);
+  if (topRow > bottomRow) return;
+  const auto top = cells_.begin() + index(topRow, 1);
+  const auto bottom = cells_.begin() + index(bottomRow, 1);
+  std::copy(top + kColumns, bottom + kColumns, top);
+  std::fill(bottom, bottom + kColumns, blank);
+  touch();
+}
+
 std::string Console::rowText(int row) const {
   std::string text;
   text.reserve(kColumns);

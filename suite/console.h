@@ -50,6 +50,9 @@ class Console {
   void blankRows(int firstRow, int lastRow, int column, int count);
   // Writes one cell with its own attribute without moving the cursor.
   void putCell(int row, int column, Cell cell);
+  // Moves rows topRow + 1 to bottomRow up by one row and fills bottomRow with
+  // blank; the cursor and the other rows stay.
+  void scrollUp(int topRow, int bottomRow, Cell blank);
 
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }

@@ -15,12 +15,8 @@ void Teletype::nextRow(int& row) const {
     ++row;
     return;
   }
-  const Cell blank{' ', attributeOf(console_.foreground(), console_.background())};
-  for (int target = topRow_; target < bottomRow_; ++target) {
-    for (int column = 1; column <= Console::kColumns; ++column)
-      console_.putCell(target, column, console_.cell(target + 1, column));
-  }
-  for (int column = 1; column <= Console::kColumns; ++column) console_.putCell(bottomRow_, column, blank);
+  console_.scrollUp(topRow_, bottomRow_,
+                    Cell{' ', attributeOf(console_.foreground(), console_.background())});
 }
 
 void Teletype::write(std::string_view bytes) {

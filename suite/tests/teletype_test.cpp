@@ -78,5 +78,18 @@ TEST(Teletype, PastTheLastRowOnlyTheWindowScrollsInTheCurrentColours) {
   EXPECT_EQ(trimmed(console, 25), "KEY BAR");
 }
 
+TEST(Teletype, AWindowOfSomeRowsScrollsThoseRowsAlone) {
+  Console console;
+  for (int row = 1; row <= Console::kRows; ++row) console.writeAt(row, 1, "row " + std::to_string(row));
+  console.locate(5, 1);
+  Teletype(console, 3, 5).write("new 5\rnew 6\r");
+  EXPECT_EQ(trimmed(console, 2), "row 2");
+  EXPECT_EQ(trimmed(console, 3), "new 5");
+  EXPECT_EQ(trimmed(console, 4), "new 6");
+  EXPECT_EQ(trimmed(console, 5), "");
+  EXPECT_EQ(trimmed(console, 6), "row 6");
+  EXPECT_EQ(cursorOf(console), (Cursor{5, 1}));
+}
+
 }  // namespace
 }  // namespace suite

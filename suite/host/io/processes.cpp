@@ -34,6 +34,8 @@ std::string readAll(int fd) {
   }
 }
 
+int exitStatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
 }  // namespace
 
 bool runnable(const fs::path& path) {
@@ -81,13 +83,52 @@ ProcessOutput runCapturingOutput(const fs::path& program, const std::vector<std:
   return result;
 }
 
+int startOnTerminal(const fs::path& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, const fs::path& directory,
+                    const std::string& terminalDevice) {
+  std::vector<std::string> argvTexts = arguments;
+  std::vector<std::string> envTexts = environment;
+  std::vector<char*> argv = pointersTo(argvTexts);
+  std::vector<char*> envp = pointersTo(envTexts);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The new session comes before the opens: a session leader without a
+  // controlling terminal takes the first terminal it opens as its own.
+  sigset_t noSignals;
+  sigemptyset(&noSignals);
+  posix_spawnattr_setsigmask(&attributes, &noSignals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminalDevice.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
+  pid_t child = -1;
+  const int failed = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return failed == 0 ? static_cast<int>(child) : -1;
+}
+
 int waitForChild(int pid) {
   int status = 0;
   while (::waitpid(static_cast<pid_t>(pid), &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exitStatusOf(status);
 }
+
+std::optional<int> endedChild(int pid) {
+  int status = 0;
+  pid_t ended = 0;
+  do ended = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+  while (ended < 0 && errno == EINTR);
+  if (ended == 0) return std::nullopt;
+  return ended < 0 ? -1 : exitStatusOf(status);
+}
+
+void terminateChild(int pid) { ::kill(static_cast<pid_t>(pid), SIGTERM); }
 
 int processId() { return static_cast<int>(::getpid()); }
 

@@ -27,9 +27,23 @@ ProcessOutput runCapturingOutput(const std::filesystem::path& program,
                                  const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& environment);
 
+// Starts program (a path) with arguments (its own name first) and exactly the
+// environment given, in directory, as the leader of a session of its own
+// whose controlling terminal is terminalDevice (the near end of a
+// pseudo-terminal), which is also its standard input, output and error. Does
+// not wait: the child's id, or -1 when it could not be started.
+int startOnTerminal(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, const std::filesystem::path& directory,
+                    const std::string& terminalDevice);
+
 // Waits until the child process ends: its exit status, -1 when a signal
 // ended it or there is no such child.
 int waitForChild(int pid);
+// The exit status of a child that has ended, as waitForChild gives it;
+// nothing while it runs. Does not wait.
+std::optional<int> endedChild(int pid);
+// Asks the child to end (SIGTERM), as a shutdown would.
+void terminateChild(int pid);
 
 // The id of this process.
 int processId();

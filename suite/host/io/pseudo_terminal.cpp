@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -70,6 +71,14 @@ std::string PseudoTerminal::take() {
   return bytes;
 }
 
+std::size_t PseudoTerminal::receive(char* buffer, std::size_t size, int timeoutMs) {
+  pollfd readable{nearEnd_, POLLIN, 0};
+  if (::poll(&readable, 1, timeoutMs) <= 0) return 0;
+  const ssize_t got = ::read(nearEnd_, buffer, size);
+  if (got < 0 && errno != EAGAIN && errno != EINTR) fail("cannot read " + devicePath_);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
 bool PseudoTerminal::waitReadable(int timeoutMs) {
   if (farEnd_ < 0) return false;
   pollfd readable{farEnd_, POLLIN, 0};
@@ -120,6 +129,18 @@ void PseudoTerminal::useTerminalSettings() {
   cfsetispeed(&mode, B9600);
   cfsetospeed(&mode, B9600);
   if (::tcsetattr(nearEnd_, TCSANOW, &mode) != 0) fail("cannot set " + devicePath_);
+}
+
+void PseudoTerminal::makeRaw() {
+  termios mode{};
+  if (::tcgetattr(nearEnd_, &mode) != 0) fail("cannot read the settings of " + devicePath_);
+  ::cfmakeraw(&mode);
+  if (::tcsetattr(nearEnd_, TCSANOW, &mode) != 0) fail("cannot set " + devicePath_);
+}
+
+void PseudoTerminal::setWindowSize(int rows, int columns) {
+  const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  if (::ioctl(farEnd_, TIOCSWINSZ, &size) != 0) fail("cannot size " + devicePath_);
 }
 
 void PseudoTerminal::lock() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,9 @@ namespace suite::host {
 // a program opens the near end (devicePath) as its serial port; the far end
 // is the modem's. The pair keeps a descriptor of the near end open itself,
 // so the line stays up between two opens and nothing the program sent is
-// lost when it closes its port. For tests and the modem of the benchmarks.
+// lost when it closes its port. For tests and the modem of the benchmarks;
+// the benchmarks also give a pair to a program as its screen (the near end its
+// controlling terminal, the far end where its drawing is read and keys typed).
 class PseudoTerminal {
  public:
   // Throws std::runtime_error when the system has no pseudo-terminal to give.
@@ -29,6 +32,10 @@ class PseudoTerminal {
   std::string take();
   // Waits at most timeoutMs for bytes from the program; true when some came.
   bool waitReadable(int timeoutMs);
+  // Reads at the near end, once, what the far end sent: at most size bytes
+  // into buffer, waiting at most timeoutMs for the first. The count read (0
+  // when the time ran out). For a reader on the line itself; see makeRaw.
+  std::size_t receive(char* buffer, std::size_t size, int timeoutMs);
   // Closes the far end, as a modem that goes away; the program's reads then
   // end. Later sends and takes do nothing.
   void hangUp();
@@ -43,6 +50,10 @@ class PseudoTerminal {
   // Gives the near end the settings of an ordinary terminal (echo, line
   // editing, CR read as LF), as a line another program used last.
   void useTerminalSettings();
+  // Makes the near end raw, so that receive gets every byte as sent.
+  void makeRaw();
+  // The window size a program on the near end finds (and its SIGWINCH).
+  void setWindowSize(int rows, int columns);
 
   // Takes the lock on the near end as another program using the port
   // would, until unlock.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// How one receiver took the flood.
+struct FloodResult {
+  double seconds = 0;  // from the first byte sent until the capture held the last
+  bool exact = false;  // the capture holds the flood byte for byte
+  // Whether the screen showed the flood's last lines; nothing for a receiver
+  // whose screen is not looked at.
+  std::optional<bool> screenShown;
+};
+
+// The DUAT benchmark: one flood of fixed pseudo-random bytes, sent as fast
+// as a pseudo-terminal pair takes them to a receiver on its other end.
+// Each receive runs in a new temporary directory with a new pair; the
+// programs get a pseudo-terminal of 80 x 25 as their screen, which is read
+// without pause all along. A run that cannot be measured throws
+// std::runtime_error with the reason.
+class FloodBench {
+ public:
+  FloodBench(std::size_t bytes, std::filesystem::path duatProgram);
+
+  std::size_t bytes() const { return flood_.size(); }
+
+  // avduat on the manual entry of its directory, in its terminal, capturing
+  // to duat.tmp.
+  FloodResult receiveWithDuat() const;
+  // picocom with no mappings, no escape key and a log file.
+  FloodResult receiveWithPicocom() const;
+  // A reader on the pair's other end itself: what the pair costs at the least.
+  FloodResult receiveOnThePair() const;
+
+ private:
+  std::string flood_;
+  std::filesystem::path duatProgram_;
+  // The rows 1 to 24 of avduat's window once the flood has been shown.
+  std::vector<std::u32string> lastWindow_;
+};
+
+}  // namespace bench

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "suite/host/io/processes.h"
+#include "suite/host/io/pseudo_terminal.h"
+#include "suite/testing/test_platform.h"
+
+namespace suite::host {
+namespace {
+
+const std::vector<std::string> kEnvironment = {"PATH=/usr/bin:/bin"};
+
+// What the program on the pair has drawn until it shows text (5 s at most).
+std::string drawnUntil(PseudoTerminal& screen, const std::string& text) {
+  std::string drawn;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (drawn.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    if (screen.waitReadable(50)) drawn += screen.take();
+  }
+  return drawn;
+}
+
+std::optional<int> endWithin(int pid, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (const std::optional<int> status = endedChild(pid)) return status;
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+TEST(TerminalChild, StartsInItsDirectoryWithThePairAsControllingTerminalAtItsSize) {
+  testing::TempDirectory dir;
+  PseudoTerminal screen;
+  screen.setWindowSize(25, 80);
+  // /dev/tty opens only for a process that has a controlling terminal.
+  const int pid = startOnTerminal(
+      "/bin/sh", {"sh", "-c", "echo \"size $(stty size) in $(pwd)\" >/dev/tty; read key; exit 7"},
+      kEnvironment, dir.path(), screen.devicePath());
+  ASSERT_GT(pid, 0);
+  const std::string drawn = drawnUntil(screen, "\n");
+  EXPECT_NE(drawn.find("size 25 80 in " + dir.path().string()), std::string::npos) << drawn;
+  EXPECT_EQ(endedChild(pid), std::nullopt) << "it waits for its key";
+  screen.send("x\r");
+  EXPECT_EQ(endWithin(pid, std::chrono::seconds(5)), 7);
+}
+
+TEST(TerminalChild, TerminateEndsTheChildAndAProgramThatCannotRunIsNotStarted) {
+  testing::TempDirectory dir;
+  PseudoTerminal screen;
+  const int pid = startOnTerminal("/bin/sh", {"sh", "-c", "echo ready; exec sleep 30"}, kEnvironment,
+                                  dir.path(), screen.devicePath());
+  ASSERT_GT(pid, 0);
+  drawnUntil(screen, "ready");
+  terminateChild(pid);
+  EXPECT_EQ(endWithin(pid, std::chrono::seconds(5)), -1) << "ended by the signal";
+  EXPECT_EQ(
+      startOnTerminal(dir.path() / "missing", {"missing"}, kEnvironment, dir.path(), screen.devicePath()),
+      -1);
+}
+
+TEST(TerminalChild, ARawNearEndReceivesEveryByteAsSent) {
+  PseudoTerminal line;
+  line.makeRaw();
+  std::string sent;
+  for (int value = 0; value < 256; ++value) sent += static_cast<char>(value);
+  line.send(sent);
+  std::string received;
+  char buffer[512];
+  while (received.size() < sent.size()) {
+    const std::size_t got = line.receive(buffer, sizeof buffer, 1000);
+    if (got == 0) break;
+    received.append(buffer, got);
+  }
+  EXPECT_EQ(received, sent) << "carriage returns, Ctrl-C and Ctrl-S pass unchanged";
+  EXPECT_EQ(line.receive(buffer, sizeof buffer, 0), 0U);
+}
+
+}  // namespace
+}  // namespace suite::host
