@@ -7,9 +7,19 @@
 namespace bench {
 namespace {
 
+// Growth above this is more than linear: a time that grows with the square
+// of the size shows 3 at three times the smallest size.
+constexpr double kLinearGrowth = 1.5;
+
 double milliseconds(const benchmark::BenchmarkReporter::Run& run) {
   return run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
          benchmark::GetTimeUnitMultiplier(run.time_unit);
+}
+
+double perStep(const benchmark::BenchmarkReporter::Run& run) {
+  const auto repeats = run.counters.find("repeats");
+  if (repeats == run.counters.end() || repeats->second.value <= 0) return milliseconds(run);
+  return milliseconds(run) / repeats->second.value;
 }
 
 std::string formatted(const char* format, double value) {
@@ -18,38 +28,70 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
+std::string leftAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + ' ' : text + std::string(width - text.size(), ' ');
+}
+
 }  // namespace
+
+RatioTable::RatioTable() : RatioTable("flights", {{"report", "floor", "write once", 500, true}}) {}
+
+RatioTable::RatioTable(std::string sizeCounter, std::vector<RatioFigure> figures)
+    : sizeCounter_(std::move(sizeCounter)), figures_(std::move(figures)) {}
 
 void RatioTable::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    const auto flights = run.counters.find("flights");
+    const auto size = run.counters.find(sizeCounter_);
     // With repetitions the median stands for them; it comes after them.
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median) ||
-        flights == run.counters.end()) {
+    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median) || size == run.counters.end()) {
       continue;
     }
-    Times& times = times_[static_cast<long>(flights->second.value)];
     const std::string& family = run.run_name.function_name;
-    if (family == "report") times.reportMs = milliseconds(run);
-    if (family == "floor") times.floorMs = milliseconds(run);
+    for (const RatioFigure& figure : figures_) {
+      if (family != figure.family && family != figure.floorFamily) continue;
+      Times& times = times_[figure.family][static_cast<long>(size->second.value)];
+      if (family == figure.family) times.ms = perStep(run);
+      if (family == figure.floorFamily) times.floorMs = perStep(run);
+    }
   }
 }
 
 void RatioTable::Finalize() {
   std::ostream& out = GetOutputStream();
-  out << "\n  flights   report ms    floor ms   report/floor   per flight vs first\n";
-  double firstPerFlight = 0;
-  for (const auto& [flights, times] : times_) {
-    const double perFlight = times.reportMs / static_cast<double>(flights);
-    if (firstPerFlight == 0) firstPerFlight = perFlight;
-    out << formatted("%9.0f", static_cast<double>(flights)) << formatted("%12.1f", times.reportMs)
-        << formatted("%12.1f", times.floorMs)
-        << (times.floorMs > 0 ? formatted("%15.1f", times.reportMs / times.floorMs) : std::string(15, ' '))
-        << (firstPerFlight > 0 ? formatted("%22.2f", perFlight / firstPerFlight) : std::string()) << '\n';
+  out << '\n'
+      << leftAligned("figure", 10)
+      << std::string(sizeCounter_.size() < 10 ? 10 - sizeCounter_.size() : 1, ' ') + sizeCounter_
+      << "     time ms   " << leftAligned("floor", 12) << "  floor ms   time/floor   growth   goal\n";
+  for (const RatioFigure& figure : figures_) {
+    if (const auto sizes = times_.find(figure.family); sizes != times_.end())
+      printFigure(out, figure, sizes->second);
   }
   ConsoleReporter::Finalize();
+}
+
+void RatioTable::printFigure(std::ostream& out, const RatioFigure& figure, const SizeTimes& sizes) const {
+  double firstPerSize = 0;
+  bool linear = true;
+  std::size_t left = sizes.size();
+  for (const auto& [size, times] : sizes) {
+    const double perSize = figure.growsWithSize ? times.ms / static_cast<double>(size) : times.ms;
+    if (firstPerSize == 0) firstPerSize = perSize;
+    const double growth = firstPerSize > 0 ? perSize / firstPerSize : 0;
+    linear = linear && times.ms > 0 && growth <= kLinearGrowth;
+    out << leftAligned(figure.family, 10) << formatted("%10.0f", static_cast<double>(size))
+        << formatted("%12.3f", times.ms) << "   " << leftAligned(figure.floorName, 12)
+        << (times.floorMs > 0 ? formatted("%10.3f", times.floorMs) : std::string(10, ' '))
+        << (times.floorMs > 0 ? formatted("%13.1f", times.ms / times.floorMs) : std::string(13, ' '))
+        << formatted("%9.2f", growth);
+    if (--left == 0) {
+      const bool holds = linear && times.ms > 0 && times.ms < figure.goalMs;
+      out << "   " << formatted("under %.0f ms, linear", figure.goalMs) << ": "
+          << (holds ? "holds" : "FAILS");
+    }
+    out << '\n';
+  }
 }
 
 }  // namespace bench
