@@ -79,42 +79,30 @@ class ExportBench {
   ExportWorkspace& workspaceFor(benchmark::State& run) { return workspaces_.of(run); }
 
   void timeStage(benchmark::State& run, Stage stage) {
-    try {
-      ExportWorkspace& workspace = workspaceFor(run);
-      for (auto _ : run) run.SetIterationTime((workspace.*stage)());
-    } catch (const std::exception& failure) {
-      run.SkipWithError(failure.what());
-    }
+    ExportWorkspace& workspace = workspaceFor(run);
+    for (auto _ : run) run.SetIterationTime((workspace.*stage)());
   }
 
   template <typename Work>
   void timeFloor(benchmark::State& run, Work work) {
-    try {
-      for (auto _ : run) {
-        const Clock::time_point started = Clock::now();
-        work();
-        run.SetIterationTime(secondsSince(started));
-      }
-    } catch (const std::exception& failure) {
-      run.SkipWithError(failure.what());
+    for (auto _ : run) {
+      const Clock::time_point started = Clock::now();
+      work();
+      run.SetIterationTime(secondsSince(started));
     }
   }
 
   // Writing the bytes a stage wrote once, to a new file; the stage runs
   // first when its file is not there yet.
   void writeFloor(benchmark::State& run, ExportWorkspace& workspace, const fs::path& written, Stage stage) {
-    try {
-      if (!fs::exists(written)) (workspace.*stage)();
-      const std::string bytes = fileBytes(written);
-      const fs::path floorFile = workspace.directory() / "floor.dat";
-      timeFloor(run, [&] {
-        fs::remove(floorFile);
-        writeAtOnce(floorFile, bytes);
-      });
-      run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * bytes.size()));
-    } catch (const std::exception& failure) {
-      run.SkipWithError(failure.what());
-    }
+    if (!fs::exists(written)) (workspace.*stage)();
+    const std::string bytes = fileBytes(written);
+    const fs::path floorFile = workspace.directory() / "floor.dat";
+    timeFloor(run, [&] {
+      fs::remove(floorFile);
+      writeAtOnce(floorFile, bytes);
+    });
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * bytes.size()));
   }
 
   SizedWorkspaces<ExportWorkspace> workspaces_{"airports"};
@@ -133,8 +121,15 @@ void registerBenchmarks(ExportBench& bench) {
       {"printed", &ExportBench::printReport}, {"printed_floor", &ExportBench::writePrintedFile},
   };
   for (const Figure& figure : figures) {
-    benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(
-        figure.family, [&bench, body = figure.body](benchmark::State& run) { (bench.*body)(run); });
+    benchmark::internal::Benchmark* registered =
+        benchmark::RegisterBenchmark(figure.family, [&bench, body = figure.body](benchmark::State& run) {
+          // A library the builder refused or a run that went astray.
+          try {
+            (bench.*body)(run);
+          } catch (const std::exception& failure) {
+            run.SkipWithError(failure.what());
+          }
+        });
     for (const int airports : kSizes) registered->Arg(airports);
     registered->Unit(benchmark::kMillisecond)->UseManualTime();
   }
