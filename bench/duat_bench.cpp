@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/flood_bench.h"
-#include "bench/ratio_table.h"
+#include "bench/flood_table.h"
 
 namespace bench {
 namespace {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bench::FloodBench floods(megabytes * 1000 * 1000, DUAT_PROGRAM);
   bench::registerBenchmarks(floods);
-  bench::RatioTable table;
+  bench::FloodTable table;
   benchmark::RunSpecifiedBenchmarks(&table);
   benchmark::Shutdown();
   return 0;

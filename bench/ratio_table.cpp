@@ -7,11 +7,23 @@
 namespace bench {
 namespace {
 
-constexpr const char* kDuat = "flood/avduat";
-constexpr const char* kPicocom = "flood/picocom";
-constexpr const char* kRawPair = "flood/raw_pair";
+// Growth above this is more than linear: a time that grows with the square
+// of the size shows 3 at three times the smallest size.
+constexpr double kLinearGrowth = 1.5;
 
-double milliseconds(const benchmark::BenchmarkReporter::Run& run) {
+double perStep(const benchmark::BenchmarkReporter::Run& run) {
+  const auto repeats = run.counters.find("repeats");
+  if (repeats == run.counters.end() || repeats->second.value <= 0) return runMilliseconds(run);
+  return runMilliseconds(run) / repeats->second.value;
+}
+
+std::string leftAligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + ' ' : text + std::string(width - text.size(), ' ');
+}
+
+}  // namespace
+
+double runMilliseconds(const benchmark::BenchmarkReporter::Run& run) {
   return run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
          benchmark::GetTimeUnitMultiplier(run.time_unit);
 }
@@ -22,86 +34,64 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
-bool counterSet(const benchmark::BenchmarkReporter::Run& run, const char* name) {
-  const auto counter = run.counters.find(name);
-  return counter != run.counters.end() && counter->second.value > 0;
-}
+RatioTable::RatioTable() : RatioTable("flights", {{"report", "floor", "write once", 500, true}}) {}
 
-}  // namespace
+RatioTable::RatioTable(std::string sizeCounter, std::vector<RatioFigure> figures)
+    : sizeCounter_(std::move(sizeCounter)), figures_(std::move(figures)) {}
 
 void RatioTable::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.error_occurred && run.counters.count("flood_bytes") != 0)
-      floods_[run.run_name.function_name].failed = true;
+    const auto size = run.counters.find(sizeCounter_);
     // With repetitions the median stands for them; it comes after them.
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
-    if (run.counters.count("flood_bytes") != 0) takeFloodRun(run, median);
-    const auto flights = run.counters.find("flights");
-    if (flights == run.counters.end()) continue;
-    Times& times = times_[static_cast<long>(flights->second.value)];
+    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median) || size == run.counters.end()) {
+      continue;
+    }
     const std::string& family = run.run_name.function_name;
-    if (family == "report") times.reportMs = milliseconds(run);
-    if (family == "floor") times.floorMs = milliseconds(run);
+    for (const RatioFigure& figure : figures_) {
+      if (family != figure.family && family != figure.floorFamily) continue;
+      Times& times = times_[figure.family][static_cast<long>(size->second.value)];
+      if (family == figure.family) times.ms = perStep(run);
+      if (family == figure.floorFamily) times.floorMs = perStep(run);
+    }
   }
-}
-
-// The rate from a single run or the median; the checks must hold in every run.
-void RatioTable::takeFloodRun(const Run& run, bool median) {
-  Flood& flood = floods_[run.run_name.function_name];
-  const double seconds = milliseconds(run) / 1000;
-  if (seconds > 0) flood.megabytesPerSecond = run.counters.at("flood_bytes").value / seconds / 1e6;
-  if (median) return;
-  flood.exact = flood.exact && counterSet(run, "exact");
-  flood.screenShown = flood.screenShown && counterSet(run, "screen");
 }
 
 void RatioTable::Finalize() {
   std::ostream& out = GetOutputStream();
-  if (!times_.empty()) printReportTable(out);
-  if (!floods_.empty()) printFloodTable(out);
+  out << '\n'
+      << leftAligned("figure", 10)
+      << std::string(sizeCounter_.size() < 10 ? 10 - sizeCounter_.size() : 1, ' ') + sizeCounter_
+      << "     time ms   " << leftAligned("floor", 12) << "  floor ms   time/floor   growth   goal\n";
+  for (const RatioFigure& figure : figures_) {
+    if (const auto sizes = times_.find(figure.family); sizes != times_.end())
+      printFigure(out, figure, sizes->second);
+  }
   ConsoleReporter::Finalize();
 }
 
-void RatioTable::printReportTable(std::ostream& out) const {
-  out << "\n  flights   report ms    floor ms   report/floor   per flight vs first\n";
-  double firstPerFlight = 0;
-  for (const auto& [flights, times] : times_) {
-    const double perFlight = times.reportMs / static_cast<double>(flights);
-    if (firstPerFlight == 0) firstPerFlight = perFlight;
-    out << formatted("%9.0f", static_cast<double>(flights)) << formatted("%12.1f", times.reportMs)
-        << formatted("%12.1f", times.floorMs)
-        << (times.floorMs > 0 ? formatted("%15.1f", times.reportMs / times.floorMs) : std::string(15, ' '))
-        << (firstPerFlight > 0 ? formatted("%22.2f", perFlight / firstPerFlight) : std::string()) << '\n';
+void RatioTable::printFigure(std::ostream& out, const RatioFigure& figure, const SizeTimes& sizes) const {
+  double firstPerSize = 0;
+  bool linear = true;
+  std::size_t left = sizes.size();
+  for (const auto& [size, times] : sizes) {
+    const double perSize = figure.growsWithSize ? times.ms / static_cast<double>(size) : times.ms;
+    if (firstPerSize == 0) firstPerSize = perSize;
+    const double growth = firstPerSize > 0 ? perSize / firstPerSize : 0;
+    linear = linear && times.ms > 0 && growth <= kLinearGrowth;
+    out << leftAligned(figure.family, 10) << formatted("%10.0f", static_cast<double>(size))
+        << formatted("%12.3f", times.ms) << "   " << leftAligned(figure.floorName, 12)
+        << (times.floorMs > 0 ? formatted("%10.3f", times.floorMs) : std::string(10, ' '))
+        << (times.floorMs > 0 ? formatted("%13.1f", times.ms / times.floorMs) : std::string(13, ' '))
+        << formatted("%9.2f", growth);
+    if (--left == 0) {
+      const bool holds = linear && times.ms > 0 && times.ms < figure.goalMs;
+      out << "   " << formatted("under %.0f ms, linear", figure.goalMs) << ": "
+          << (holds ? "holds" : "FAILS");
+    }
+    out << '\n';
   }
-}
-
-void RatioTable::printFloodTable(std::ostream& out) const {
-  const auto rate = [this](const char* family) {
-    const auto flood = floods_.find(family);
-    return flood == floods_.end() || flood->second.failed ? 0.0 : flood->second.megabytesPerSecond;
-  };
-  // "-" for a receiver that did not run.
-  const auto checked = [this](const char* family, bool Flood::*check, const char* yes, const char* no) {
-    const auto flood = floods_.find(family);
-    if (flood == floods_.end()) return "-";
-    return !flood->second.failed && flood->second.*check ? yes : no;
-  };
-  const auto column = [](double value, const char* format) {
-    return value > 0 ? formatted(format, value) : std::string(13, ' ') + "-";
-  };
-  const double duat = rate(kDuat);
-  const double picocom = rate(kPicocom);
-  const double ratio = duat > 0 && picocom > 0 ? duat / picocom : 0;
-  const char* holds = ratio == 0 ? "-" : ratio >= kFloodGoal ? "yes" : "no";
-  out << "\n   avduat MB/s  picocom MB/s raw pair MB/s  avduat/picocom    goal  holds"
-         "  byte-exact avduat, picocom  avduat screen\n"
-      << column(duat, "%14.1f") << column(picocom, "%14.1f") << column(rate(kRawPair), "%14.1f")
-      << std::string(2, ' ') << column(ratio, "%14.2f") << formatted("    >= %.1f", kFloodGoal) << "  "
-      << holds << std::string(7 - std::string(holds).size(), ' ')
-      << checked(kDuat, &Flood::exact, "yes", "no") << ", " << checked(kPicocom, &Flood::exact, "yes", "no")
-      << std::string(17, ' ') << checked(kDuat, &Flood::screenShown, "last lines", "not shown") << '\n';
 }
 
 }  // namespace bench

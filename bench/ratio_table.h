@@ -8,49 +8,52 @@
 
 namespace bench {
 
-// The console report of Google Benchmark, followed by the table of the runs
-// it knows. With repetitions the table takes their median.
-//
-// The printed report: for each flight count the report's time, the floor's
-// time (the same bytes written to a file at once), the report's time over the
-// floor's, and the time per flight over that of the smallest flight count
-// (1.00 everywhere when the time grows linearly with the flights). Runs name
-// their flight count in the counter "flights"; the report runs are the family
-// "report", the floor runs the family "floor".
-//
-// The DUAT flood: the rate at which avduat, picocom and the bare
-// pseudo-terminal pair take the same flood, avduat's rate over picocom's
-// against the goal of twice, and whether every capture held the flood byte
-// for byte and avduat's screen showed its last lines. Runs name the flood's
-// size in the counter "flood_bytes", its checks in the counters "exact" and
-// "screen" (1 or 0); the families are "flood/avduat", "flood/picocom" and
-// "flood/raw_pair".
+// The wall time of a run in milliseconds, and a number in a printf format.
+double runMilliseconds(const benchmark::BenchmarkReporter::Run& run);
+std::string formatted(const char* format, double value);
+
+// One figure of the table: the runs of family at each size against the runs
+// of floorFamily (what floorName says) at the same size.
+struct RatioFigure {
+  std::string family;
+  std::string floorFamily;
+  std::string floorName;
+  // The goal: the time at the largest size under goalMs, and the time linear
+  // in the size.
+  double goalMs = 0;
+  // True when the time grows with the size: its growth is the time per entry
+  // over that of the smallest size. False when it stays the same whatever
+  // the size (a page turn): the growth is the time over that of the smallest.
+  bool growsWithSize = true;
+};
+
+// The console report of Google Benchmark, followed by one table: for each
+// figure and size the time, the floor's time, the time over the floor's, the
+// growth (1.00 everywhere when the time is linear in the size), the goal and
+// whether it holds. With repetitions the table takes their median. Runs name
+// their size in the counter sizeCounter; a run that carries the counter
+// "repeats" timed that many steps at once, and its time is given per step.
 class RatioTable : public benchmark::ConsoleReporter {
  public:
-  static constexpr double kFloodGoal = 2.0;
+  // The printed logbook report: the family "report" against the family
+  // "floor", by the counter "flights".
+  RatioTable();
+  RatioTable(std::string sizeCounter, std::vector<RatioFigure> figures);
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
 
  private:
   struct Times {
-    double reportMs = 0;
+    double ms = 0;
     double floorMs = 0;
   };
-  // One receiver of the flood over every run of it.
-  struct Flood {
-    double megabytesPerSecond = 0;
-    bool exact = true;
-    bool screenShown = true;
-    bool failed = false;
-  };
+  using SizeTimes = std::map<long, Times>;
+  void printFigure(std::ostream& out, const RatioFigure& figure, const SizeTimes& sizes) const;
 
-  void takeFloodRun(const Run& run, bool median);
-  void printReportTable(std::ostream& out) const;
-  void printFloodTable(std::ostream& out) const;
-
-  std::map<long, Times> times_;
-  std::map<std::string, Flood> floods_;
+  std::string sizeCounter_;
+  std::vector<RatioFigure> figures_;
+  std::map<std::string, SizeTimes> times_;  // by the figure's family
 };
 
 }  // namespace bench

@@ -1,35 +1,24 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "bench/floors.h"
 #include "bench/ratio_table.h"
 #include "bench/report_workspace.h"
+#include "bench/sized_workspaces.h"
 
 namespace bench {
 namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPrintedDirOption = "--printed-dir=";
-
-// Writes bytes to a new file with one unbuffered write: what the printed
-// report costs at the least.
-void writeAtOnce(const fs::path& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot open " + path.string());
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  if (written != bytes.size()) throw std::runtime_error("cannot write " + path.string());
-}
 
 // The workspaces of the flight counts, made on first use, and where the
 // printed reports are kept for comparing one build with another.
@@ -75,13 +64,7 @@ class ReportBench {
   }
 
  private:
-  ReportWorkspace& workspaceFor(benchmark::State& run) {
-    const int flights = static_cast<int>(run.range(0));
-    run.counters["flights"] = flights;
-    std::unique_ptr<ReportWorkspace>& workspace = workspaces_[flights];
-    if (!workspace) workspace = std::make_unique<ReportWorkspace>(flights);
-    return *workspace;
-  }
+  ReportWorkspace& workspaceFor(benchmark::State& run) { return workspaces_.of(run); }
 
   void keepPrinted(const ReportWorkspace& workspace) const {
     if (!printedDir_) return;
@@ -92,7 +75,7 @@ class ReportBench {
   }
 
   std::optional<fs::path> printedDir_;
-  std::map<int, std::unique_ptr<ReportWorkspace>> workspaces_;
+  SizedWorkspaces<ReportWorkspace> workspaces_{"flights"};
   std::map<int, bool> printed_;
 };
 

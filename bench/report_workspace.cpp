@@ -1,10 +1,9 @@
 #include "bench/report_workspace.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "bench/floors.h"
 #include "logbook/demo/demo_logbook.h"
 #include "logbook/logbook.h"
 #include "logbook/model/flight_log.h"
@@ -72,10 +71,7 @@ void ReportWorkspace::printReport() {
   throw std::runtime_error("the report did not run to its end:\n" + terminal.lastScreen());
 }
 
-std::string ReportWorkspace::printedBytes() const {
-  std::ifstream in(printedFile(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReportWorkspace::printedBytes() const { return fileBytes(printedFile()); }
 
 void ReportWorkspace::removePrinted() const { fs::remove(printedFile()); }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The console report of Google Benchmark, followed by the table of the DUAT
+// flood: the rate at which avduat, picocom and the bare pseudo-terminal pair
+// take the same flood, avduat's rate over picocom's against the goal of
+// twice, and whether every capture held the flood byte for byte and avduat's
+// screen showed its last lines. Runs name the flood's size in the counter
+// "flood_bytes", its checks in the counters "exact" and "screen" (1 or 0); the
+// families are "flood/avduat", "flood/picocom" and "flood/raw_pair". With
+// repetitions the table takes their median rate; the checks must hold in
+// every run.
+class FloodTable : public benchmark::ConsoleReporter {
+ public:
+  static constexpr double kFloodGoal = 2.0;
+
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+
+ private:
+  // One receiver of the flood over every run of it.
+  struct Flood {
+    double megabytesPerSecond = 0;
+    bool exact = true;
+    bool screenShown = true;
+    bool failed = false;
+  };
+
+  void takeFloodRun(const Run& run, bool median);
+  void printFloodTable(std::ostream& out) const;
+
+  std::map<std::string, Flood> floods_;
+};
+
+}  // namespace bench

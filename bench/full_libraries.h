@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+// Builds the export's libraries into directory with the library builder,
+// from CSV files made of the rows of data/: airportCount airports (the rows
+// of airports.csv over and over, each name from the second time round cut
+// and followed by the round's number, so that no two are the same), the user
+// airports of users.csv, and as many VORs (the rows of vors.csv over and
+// over) as fill the VOR library to the share of its capacity that the
+// airports fill of theirs. Returns the name of the last airport. Throws
+// std::runtime_error when the builder refuses a row or cannot write.
+std::string buildScaledLibraries(const std::filesystem::path& directory, int airportCount);
+
+}  // namespace bench
