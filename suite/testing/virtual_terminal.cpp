@@ -77,6 +77,11 @@ std::optional<int> VirtualTerminal::takeReadable(std::span<const int> descriptor
 
 void VirtualTerminal::render(const Console& console) {
   ++renders_;
+  // As a real terminal draws nothing for an unchanged screen, the dump is
+  // made again only when the console has changed.
+  if (&console == shownConsole_ && console.version() == shownVersion_) return;
+  shownConsole_ = &console;
+  shownVersion_ = console.version();
   lastScreen_ = console.dump();
 }
 

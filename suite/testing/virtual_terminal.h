@@ -80,6 +80,8 @@ class VirtualTerminal : public Terminal {
   std::vector<std::pair<int, int>> tones_;
   long long elapsedMs_ = 0;
   int renders_ = 0;
+  const Console* shownConsole_ = nullptr;
+  std::uint64_t shownVersion_ = 0;
   std::string lastScreen_;
 };
 
