@@ -144,7 +144,7 @@ void StateFile::setField(std::string_view name, std::string_view value) {
       return;
     }
   }
-  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\n";
+  if (!lines_.empty() && !lines_.back().end.ends_with('\n')) lines_.back().end += '\n';
   lines_.push_back(Line{text, "\n"});
 }
 

@@ -53,13 +53,28 @@ TEST(StateFile, QuitChangesOnlyTheFunctionLine) {
   EXPECT_EQ(file.bytes(), expected);
 }
 
+// A last line without its end, or ended by a lone CR, gets a line feed before
+// the added field, so the field is a line of its own and reads back.
 TEST(StateFile, MissingFieldIsAddedAtTheEnd) {
-  StateFile file = StateFile::parse("suiteDate=01-02-03");
-  SuiteState state = file.state();
-  EXPECT_EQ(state.logbookFunction(), 0);
-  state.setOption(20, 99);
-  file.update(state);
-  EXPECT_EQ(file.bytes(), "suiteDate=01-02-03\noption.20=99\n");
+  const struct {
+    std::string file;
+    std::string written;
+  } cases[] = {
+      {"suiteDate=01-02-03", "suiteDate=01-02-03\noption.20=99\n"},
+      {"suiteDate=01-02-03\n", "suiteDate=01-02-03\noption.20=99\n"},
+      {"suiteDate=01-02-03\r", "suiteDate=01-02-03\r\noption.20=99\n"},
+      {"\xfdI.\xff\r", "\xfdI.\xff\r\noption.20=99\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    StateFile file = StateFile::parse(c.file);
+    SuiteState state = file.state();
+    EXPECT_EQ(state.logbookFunction(), 0);
+    state.setOption(20, 99);
+    file.update(state);
+    EXPECT_EQ(file.bytes(), c.written);
+    EXPECT_EQ(StateFile::parse(file.bytes()).state().logbookFunction(), 99);
+  }
 }
 
 TEST(StateFile, ANameOnTwoLinesIsReadAndWrittenOnItsFirst) {
