@@ -92,11 +92,12 @@ TEST(StateFile, ANameOnTwoLinesIsReadAndWrittenOnItsFirst) {
 TEST(StateFile, JunkIsReadWithoutHarm) {
   const std::string junk = std::string("option.99999999999999=5\noption.20=1e99\noption.x=3\n=\n\x01\xff\n") +
                            "aircraft.31=too far\naircraft.0=zero\ntextColor=99999999999\nsuiteDate\n" +
-                           std::string(10000, 'z');
+                           "option.05=372\naircraft.01=zero first\n" + std::string(10000, 'z');
   const SuiteState state = StateFile::parse(junk).state();
   EXPECT_EQ(state.suiteDate, "");
   EXPECT_EQ(state.colors.textColor, 0);
   EXPECT_EQ(state.aircraftList[1], "");
+  EXPECT_EQ(state.option(5), 0);
   StateFile file = StateFile::parse(junk);
   file.update(file.state());
   EXPECT_EQ(file.bytes(), junk);
