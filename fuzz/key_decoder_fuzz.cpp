@@ -37,9 +37,10 @@ void takeKeys(suite::KeyDecoder& decoder) {
 
 }  // namespace
 
-// The terminal-input decoder: bytes, named keys (0xFF and the key's number)
-// and the short delay passing (0xFE); every key it gives is one of its table,
-// and once the delay has passed nothing waits.
+// The terminal-input decoder: bytes, named keys (0xFF and the key's number;
+// 0xFF 0xFE and 0xFF 0xFF are those bytes typed) and the short delay passing
+// (0xFE); every key it gives is one of its table, and once the delay has
+// passed nothing waits.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   suite::KeyDecoder decoder;
   for (std::size_t at = 0; at < size; ++at) {
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       decoder.settle();
       fuzz::expect(!decoder.unsettled(), "nothing waits once the delay passed");
     } else if (data[at] == kNamedMark && at + 1 < size) {
-      decoder.feed(suite::InputEvent::named(static_cast<suite::NamedKey>(data[++at] % kNamedKeys)));
+      const std::uint8_t next = data[++at];
+      decoder.feed(next >= kSettleMark
+                       ? suite::InputEvent::byte(next)
+                       : suite::InputEvent::named(static_cast<suite::NamedKey>(next % kNamedKeys)));
     } else {
       decoder.feed(suite::InputEvent::byte(data[at]));
     }
