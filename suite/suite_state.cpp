@@ -27,9 +27,11 @@ constexpr ColorField kColorFields[] = {
     {"borderColor", &ColorRoles::borderColor},
 };
 
-// The index of "prefix.N", or 0 when name is not of that form.
+// The index of "prefix.N", or 0 when name is not of that form. N is written
+// without leading zeros, as update writes it: "option.05" is another name.
 int indexedName(std::string_view name, std::string_view prefix, int limit) {
   if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+  if (name[prefix.size()] == '0') return 0;
   int index = 0;
   for (char c : name.substr(prefix.size())) {
     if (c < '0' || c > '9') return 0;
@@ -144,7 +146,7 @@ void StateFile::setField(std::string_view name, std::string_view value) {
       return;
     }
   }
-  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\n";
+  if (!lines_.empty() && !lines_.back().end.ends_with('\n')) lines_.back().end += '\n';
   lines_.push_back(Line{text, "\n"});
 }
 

@@ -53,13 +53,28 @@ TEST(StateFile, QuitChangesOnlyTheFunctionLine) {
   EXPECT_EQ(file.bytes(), expected);
 }
 
+// A last line without its end, or ended by a lone CR, gets a line feed before
+// the added field, so the field is a line of its own and reads back.
 TEST(StateFile, MissingFieldIsAddedAtTheEnd) {
-  StateFile file = StateFile::parse("suiteDate=01-02-03");
-  SuiteState state = file.state();
-  EXPECT_EQ(state.logbookFunction(), 0);
-  state.setOption(20, 99);
-  file.update(state);
-  EXPECT_EQ(file.bytes(), "suiteDate=01-02-03\noption.20=99\n");
+  const struct {
+    std::string file;
+    std::string written;
+  } cases[] = {
+      {"suiteDate=01-02-03", "suiteDate=01-02-03\noption.20=99\n"},
+      {"suiteDate=01-02-03\n", "suiteDate=01-02-03\noption.20=99\n"},
+      {"suiteDate=01-02-03\r", "suiteDate=01-02-03\r\noption.20=99\n"},
+      {"\xfdI.\xff\r", "\xfdI.\xff\r\noption.20=99\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    StateFile file = StateFile::parse(c.file);
+    SuiteState state = file.state();
+    EXPECT_EQ(state.logbookFunction(), 0);
+    state.setOption(20, 99);
+    file.update(state);
+    EXPECT_EQ(file.bytes(), c.written);
+    EXPECT_EQ(StateFile::parse(file.bytes()).state().logbookFunction(), 99);
+  }
 }
 
 TEST(StateFile, ANameOnTwoLinesIsReadAndWrittenOnItsFirst) {
@@ -77,11 +92,12 @@ TEST(StateFile, ANameOnTwoLinesIsReadAndWrittenOnItsFirst) {
 TEST(StateFile, JunkIsReadWithoutHarm) {
   const std::string junk = std::string("option.99999999999999=5\noption.20=1e99\noption.x=3\n=\n\x01\xff\n") +
                            "aircraft.31=too far\naircraft.0=zero\ntextColor=99999999999\nsuiteDate\n" +
-                           std::string(10000, 'z');
+                           "option.05=372\naircraft.01=zero first\n" + std::string(10000, 'z');
   const SuiteState state = StateFile::parse(junk).state();
   EXPECT_EQ(state.suiteDate, "");
   EXPECT_EQ(state.colors.textColor, 0);
   EXPECT_EQ(state.aircraftList[1], "");
+  EXPECT_EQ(state.option(5), 0);
   StateFile file = StateFile::parse(junk);
   file.update(file.state());
   EXPECT_EQ(file.bytes(), junk);
