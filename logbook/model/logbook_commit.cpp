@@ -60,22 +60,28 @@ FileRead readOptional(suite::Disk& disk, std::string_view file) {
   return read;
 }
 
+// The log as an append finds it; the reset does not need to read it.
+FileRead logFor(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent) {
+  if (intent.kind == CommitIntent::Kind::resetLog) return {};
+  return readOptional(disk, files.flightLogFile);
+}
+
 // Brings the log to what the intent says: empty, or its old bytes followed by
 // the appended ones. Only the part of the append that is missing is written;
-// a log that does not continue as the intent says is left alone.
-CommitResult applyToLog(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent) {
-  const FileRead log = readOptional(disk, files.flightLogFile);
-  if (!log.status.ok())
-    return failed(Outcome::notDone, fileProblem(files.flightLogFile, "cannot be read", log.status));
-  const std::string_view bytes = log.bytes;
+// a log that does not continue as the intent says is left alone. log is the
+// log as it stands (read by logFor).
+CommitResult applyToLog(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
+                        const FileRead& log) {
   suite::DiskStatus status;
   if (intent.kind == CommitIntent::Kind::resetLog) {
-    if (log.exists && bytes.empty()) return {};
     status = disk.replaceFile(files.flightLogFile, "");
     if (!status.ok())
       return failed(Outcome::notDone, fileProblem(files.flightLogFile, "could not be emptied", status));
     return {};
   }
+  if (!log.status.ok())
+    return failed(Outcome::notDone, fileProblem(files.flightLogFile, "cannot be read", log.status));
+  const std::string_view bytes = log.bytes;
   const std::string_view appended = bytes.size() >= intent.logLength ? bytes.substr(intent.logLength) : "";
   if (bytes.size() < intent.logLength || !std::string_view(intent.logBytes).starts_with(appended)) {
     return failed(Outcome::notDone,
@@ -89,11 +95,12 @@ CommitResult applyToLog(suite::Disk& disk, const LogbookFiles& files, const Comm
 }
 
 // The profile first, then the log: the profile is small and can be put back.
-CommitResult applyIntent(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent) {
+CommitResult applyIntent(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
+                         const FileRead& log) {
   if (const suite::DiskStatus saved = disk.replaceFile(files.profileFile, intent.profileBytes); !saved.ok()) {
     return failed(Outcome::notDone, fileProblem(files.profileFile, "could not be saved", saved));
   }
-  return applyToLog(disk, files, intent);
+  return applyToLog(disk, files, intent, log);
 }
 
 // Puts the profile back as it was before a change that could not be made.
@@ -103,7 +110,9 @@ bool restoreProfile(suite::Disk& disk, const LogbookFiles& files, const FileRead
   return restored.ok() || (!before.exists && restored.error == suite::DiskError::fileNotFound);
 }
 
-CommitResult commit(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent) {
+// log is the log as it stands (read by logFor).
+CommitResult commit(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
+                    const FileRead& log) {
   const FileRead profileBefore = readOptional(disk, files.profileFile);
   if (!profileBefore.status.ok()) {
     return failed(Outcome::notDone, fileProblem(files.profileFile, "cannot be read", profileBefore.status));
@@ -112,7 +121,7 @@ CommitResult commit(suite::Disk& disk, const LogbookFiles& files, const CommitIn
       !status.ok()) {
     return failed(Outcome::notDone, fileProblem(files.intentFile, "could not be written", status));
   }
-  CommitResult result = applyIntent(disk, files, intent);
+  CommitResult result = applyIntent(disk, files, intent, log);
   if (result.ok()) {
     // The change is made; an intent left behind only repeats it.
     disk.deleteFile(files.intentFile);
@@ -179,14 +188,14 @@ CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const Lo
   intent.logLength = bytes.size();
   intent.logBytes = (tail == LogTail::missingFinalComma ? "," : "") + flightRecordBytes(record);
   intent.profileBytes = profileBytes(profile);
-  return commit(disk, files, intent);
+  return commit(disk, files, intent, log);
 }
 
 CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
   CommitIntent intent;
   intent.kind = CommitIntent::Kind::resetLog;
   intent.profileBytes = profileBytes(profile);
-  return commit(disk, files, intent);
+  return commit(disk, files, intent, logFor(disk, files, intent));
 }
 
 CommitResult finishPendingChange(suite::Disk& disk, const LogbookFiles& files) {
@@ -202,7 +211,10 @@ CommitResult finishPendingChange(suite::Disk& disk, const LogbookFiles& files) {
     if (!intent) {
       return failed(Outcome::notDone, "the file " + files.intentFile + " is damaged");
     }
-    if (CommitResult applied = applyIntent(disk, files, *intent); !applied.ok()) return applied;
+    if (CommitResult applied = applyIntent(disk, files, *intent, logFor(disk, files, *intent));
+        !applied.ok()) {
+      return applied;
+    }
     if (const suite::DiskStatus removed = disk.deleteFile(files.intentFile); !removed.ok()) {
       return failed(Outcome::notDone, fileProblem(files.intentFile, "could not be removed", removed));
     }

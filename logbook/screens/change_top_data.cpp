@@ -38,13 +38,10 @@ constexpr std::array<TopDataItem, kTopDataItems> kTopDataItemList = {{
     {TopDataItem::Entry::ifrOperation, "IFR operation date - enter in form MM-DD-YY", 45},
 }};
 
-suite::FieldResult askField(LogbookContext& context, int row, int column, suite::InputMode mode) {
-  return suite::inputField(context.platform, row, column, mode);
-}
-
 Screen addNightLandingEntry(LogbookContext& context, const std::string& date) {
   context.platform.console.writeAt(22, kPromptColumn, "Number of night landings:");
-  const suite::FieldResult count = askField(context, 22, 36, suite::InputMode::wholeNumberInput);
+  const suite::FieldResult count =
+      suite::inputField(context.platform, 22, 36, suite::InputMode::wholeNumberInput);
   if (!count.fieldCancelled && count.fieldValue <= kMaxNightLandings) {
     addCurrencyEntry(context.logbook, CurrencyList::nightLandings, date, count.fieldValue);
     context.profileChanged = true;
@@ -54,10 +51,12 @@ Screen addNightLandingEntry(LogbookContext& context, const std::string& date) {
 
 Screen addIfrEntry(LogbookContext& context, const std::string& date) {
   context.platform.console.writeAt(22, kPromptColumn, "Number of IFR approaches:");
-  const suite::FieldResult approaches = askField(context, 22, 36, suite::InputMode::wholeNumberInput);
+  const suite::FieldResult approaches =
+      suite::inputField(context.platform, 22, 36, suite::InputMode::wholeNumberInput);
   if (approaches.fieldCancelled || approaches.fieldValue > kMaxApproaches) return Screen::logbookRecompute;
   context.platform.console.writeAt(23, kPromptColumn, "Number of IFR hours:");
-  const suite::FieldResult hours = askField(context, 23, 31, suite::InputMode::decimalInput);
+  const suite::FieldResult hours =
+      suite::inputField(context.platform, 23, 31, suite::InputMode::decimalInput);
   // Negative hours are dropped too: packed with the approaches they would
   // read back as a different count and hundreds of hours.
   if (hours.fieldCancelled || hours.fieldValue > kMaxIfrHours || hours.fieldValue < 0.0F) {
@@ -77,7 +76,7 @@ Screen changeTopDataItem(LogbookContext& context, int item) {
 
   if (entry.entry == TopDataItem::Entry::text) {
     const suite::FieldResult typed =
-        askField(context, kPromptRow, entry.column, suite::InputMode::listTextInput);
+        suite::inputField(context.platform, kPromptRow, entry.column, suite::InputMode::listTextInput);
     if (typed.fieldCancelled) return Screen::logbookRecompute;
     context.logbook.pilotProfile[static_cast<std::size_t>(item - 1)] = typed.fieldText;
     context.profileChanged = true;
@@ -107,7 +106,8 @@ Screen changeTopData(LogbookContext& context) {
     platform.console.blankRows(17, 22, 1, suite::Console::kColumns);
     platform.console.blankAt(25, 1, suite::Console::kColumns);
     platform.console.writeAt(kPromptRow, kPromptColumn, "Change data in which field (1-12):");
-    const suite::FieldResult answer = askField(context, kPromptRow, 45, suite::InputMode::wholeNumberInput);
+    const suite::FieldResult answer =
+        suite::inputField(context.platform, kPromptRow, 45, suite::InputMode::wholeNumberInput);
     if (answer.fieldCancelled) return Screen::logbookRecompute;
     if (answer.fieldValue == 0.0F) return Screen::logbook;
     if (answer.fieldValue >= 1.0F && answer.fieldValue <= kTopDataItems) {
