@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bench/ratio_table.h"
+#include "bench/summary_rows.h"
 
 namespace bench {
 namespace {
@@ -71,6 +72,13 @@ void FloodTable::printFloodTable(std::ostream& out) const {
       << holds << std::string(7 - std::string(holds).size(), ' ')
       << checked(kDuat, &Flood::exact, "yes", "no") << ", " << checked(kPicocom, &Flood::exact, "yes", "no")
       << std::string(17, ' ') << checked(kDuat, &Flood::screenShown, "last lines", "not shown") << '\n';
+  const auto duatRun = floods_.find(kDuat);
+  const bool checks = duatRun != floods_.end() && !duatRun->second.failed && duatRun->second.exact &&
+                      duatRun->second.screenShown;
+  addSummaryRows(
+      {{"DUAT receive rate, capture byte-exact, last lines shown", formatted("%.1f MB/s", duat),
+        formatted("picocom %.1f MB/s", picocom) + formatted(" (raw pair %.1f MB/s)", rate(kRawPair)), ratio,
+        formatted(">= %.1f x picocom", kFloodGoal), checks && ratio >= kFloodGoal}});
 }
 
 }  // namespace bench

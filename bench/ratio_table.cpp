@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "bench/summary_rows.h"
+
 namespace bench {
 namespace {
 
@@ -75,6 +77,7 @@ void RatioTable::printFigure(std::ostream& out, const RatioFigure& figure, const
   double firstPerSize = 0;
   bool linear = true;
   std::size_t left = sizes.size();
+  std::vector<SummaryRow> rows;
   for (const auto& [size, times] : sizes) {
     const double perSize = figure.growsWithSize ? times.ms / static_cast<double>(size) : times.ms;
     if (firstPerSize == 0) firstPerSize = perSize;
@@ -85,13 +88,23 @@ void RatioTable::printFigure(std::ostream& out, const RatioFigure& figure, const
         << (times.floorMs > 0 ? formatted("%10.3f", times.floorMs) : std::string(10, ' '))
         << (times.floorMs > 0 ? formatted("%13.1f", times.ms / times.floorMs) : std::string(13, ' '))
         << formatted("%9.2f", growth);
+    SummaryRow row{figure.family + ", " + std::to_string(size) + " " + sizeCounter_,
+                   formatted("%.3f ms", times.ms) + formatted(" (growth %.2f)", growth),
+                   times.floorMs > 0 ? figure.floorName + formatted(" %.3f ms", times.floorMs) : "-",
+                   times.floorMs > 0 ? times.ms / times.floorMs : 0,
+                   formatted("growth <= %.1f", kLinearGrowth),
+                   times.ms > 0 && growth <= kLinearGrowth};
     if (--left == 0) {
       const bool holds = linear && times.ms > 0 && times.ms < figure.goalMs;
       out << "   " << formatted("under %.0f ms, linear", figure.goalMs) << ": "
           << (holds ? "holds" : "FAILS");
+      row.goal = formatted("under %.0f ms, linear", figure.goalMs);
+      row.holds = holds;
     }
+    rows.push_back(std::move(row));
     out << '\n';
   }
+  addSummaryRows(rows);
 }
 
 }  // namespace bench
