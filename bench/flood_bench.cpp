@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "bench/screen_emulator.h"
 #include "duat/model/capture_file.h"
 #include "duat/model/settings_file.h"
 #include "suite/console.h"
@@ -20,6 +19,7 @@
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
 #include "suite/teletype.h"
+#include "suite/testing/screen_emulator.h"
 #include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
 
@@ -190,7 +190,7 @@ class Screen {
 
   PseudoTerminal terminal_;
   std::mutex mutex_;
-  ScreenEmulator emulator_;
+  suite::testing::ScreenEmulator emulator_;
   bool emulated_;
   std::atomic<bool> reading_{true};
   std::thread reader_;

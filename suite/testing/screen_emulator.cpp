@@ -1,9 +1,9 @@
-#include "bench/screen_emulator.h"
+#include "suite/testing/screen_emulator.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace bench {
+namespace suite::testing {
 namespace {
 
 constexpr char kEscape = '\x1b';
@@ -288,4 +288,4 @@ void ScreenEmulator::deleteCharacters(int count) {
     at(row_, column) = column + count < columns_ ? at(row_, column + count) : U' ';
 }
 
-}  // namespace bench
+}  // namespace suite::testing

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace suite::testing {
 
 // What a terminal of the type xterm-256color shows after the bytes a
 // full-screen program drew on it: the character of every cell (colours and
@@ -66,4 +66,4 @@ class ScreenEmulator {
   std::string notUnderstood_;
 };
 
-}  // namespace bench
+}  // namespace suite::testing
