@@ -1,5 +1,6 @@
 #include "suite/testing/program_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -91,6 +92,30 @@ ProgramScreen::Clock::time_point ProgramScreen::lastDrawn() {
 
 bool ProgramScreen::waitQuiet(int quietMs, Clock::duration limit) {
   return waitUntil([&] { return Clock::now() - lastDrawn() >= std::chrono::milliseconds(quietMs); }, limit);
+}
+
+std::optional<std::size_t> ProgramScreen::bytesForKeys(std::string_view keys,
+                                                       const std::function<bool()>& shownAfter, int quietMs,
+                                                       Clock::duration limit) {
+  const std::size_t before = bytesDrawn();
+  const Clock::time_point typed = Clock::now();
+  type(keys);
+  const auto quiet = std::chrono::milliseconds(quietMs);
+  const auto settled = [&] { return Clock::now() - std::max(lastDrawn(), typed) >= quiet; };
+  if (!waitUntil(shownAfter, limit) || !waitUntil(settled, limit)) return std::nullopt;
+  return bytesDrawn() - before;
+}
+
+std::optional<std::size_t> ProgramScreen::fullRedrawBytes(int quietMs, Clock::duration limit) {
+  const std::size_t wider = bytesDrawn();
+  terminal_.setWindowSize(kRows, kColumns + 1);
+  if (!waitUntil([&] { return bytesDrawn() > wider; }, limit) || !waitQuiet(quietMs, limit))
+    return std::nullopt;
+  const std::size_t before = bytesDrawn();
+  terminal_.setWindowSize(kRows, kColumns);
+  if (!waitUntil([&] { return bytesDrawn() > before; }, limit) || !waitQuiet(quietMs, limit))
+    return std::nullopt;
+  return bytesDrawn() - before;
 }
 
 std::string ProgramScreen::shown() {
