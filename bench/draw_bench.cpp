@@ -195,6 +195,7 @@ Measured measure(const ScreenRun& run, const fs::path& directory) {
       throw fail("row " + std::to_string(step.row) + " does not show what the keys typed");
     if (step.kind != KeyKind::walk) measured.bytes[step.kind].push_back(*bytes);
   }
+  if (!screen.notUnderstood().empty()) throw fail("the screen could not be followed");
   return measured;
 }
 

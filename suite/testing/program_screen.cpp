@@ -126,6 +126,11 @@ std::string ProgramScreen::shown() {
   return text;
 }
 
+std::string ProgramScreen::notUnderstood() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return emulator_.notUnderstood();
+}
+
 void ProgramScreen::readAll() {
   while (reading_) {
     if (!terminal_.waitReadable(20)) continue;

@@ -68,6 +68,9 @@ class ProgramScreen {
   std::optional<std::size_t> fullRedrawBytes(int quietMs, Clock::duration limit);
   // The screen as text, for the reason of a failure.
   std::string shown();
+  // The first sequence the emulated screen did not know; empty while it
+  // knew every one.
+  std::string notUnderstood();
 
  private:
   void readAll();
