@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/full_libraries.h"
@@ -63,7 +65,22 @@ struct Step {
   std::u32string shows{};
 };
 
-Step digits(char digit) { return {std::string(1, digit), KeyKind::digit}; }
+// The keys of a run, added in the order they are typed.
+class Steps {
+ public:
+  Steps& digits(std::string_view figure) {
+    for (const char digit : figure) steps_.push_back({std::string(1, digit), KeyKind::digit});
+    return *this;
+  }
+  Steps& key(const char* keys, KeyKind kind, int row = 0, std::u32string shows = {}) {
+    steps_.push_back({keys, kind, row, std::move(shows)});
+    return *this;
+  }
+  std::vector<Step> typed() const { return steps_; }
+
+ private:
+  std::vector<Step> steps_;
+};
 
 // A screen of a program and the keys typed on it.
 struct ScreenRun {
@@ -95,80 +112,53 @@ std::string logbookState(int function) {
 
 // SEL 15: DAY 1 (NIGHT 14), VFR 12, PIC 15, then across to DAY again for 3.
 ScreenRun hoursGrid() {
-  const Step backspace{kBackspace, KeyKind::backspace};
-  const Step enter{kEnter, KeyKind::enter};
-  const Step right{kRight, KeyKind::nextField};
-  std::vector<Step> steps{
-      digits('1'),
-      digits('2'),
-      backspace,
-      digits('5'),
-      {kEnter, KeyKind::enter, 21, U"   15.0"},
-      digits('1'),
-      digits('0'),
-      backspace,
-      enter,
-      digits('1'),
-      digits('2'),
-      enter,
-      digits('1'),
-      digits('5'),
-      enter,
-      right,
-      right,
-      right,
-      digits('3'),
-      {kEnter, KeyKind::enter, 21, U"    3.0    12.0\u2502   12.0     3.0\u2502   15.0     0.0"}};
-  return {"hours grid (avpl)", AVPL_PROGRAM, {"avpl", "state.txt"}, 1, U"P I L O T   L O G B O O K", steps};
+  Steps steps;
+  steps.digits("12")
+      .key(kBackspace, KeyKind::backspace)
+      .digits("5")
+      .key(kEnter, KeyKind::enter, 21, U"   15.0");
+  steps.digits("10").key(kBackspace, KeyKind::backspace).key(kEnter, KeyKind::enter);
+  steps.digits("12").key(kEnter, KeyKind::enter).digits("15").key(kEnter, KeyKind::enter);
+  for (int field = 0; field < 3; ++field) steps.key(kRight, KeyKind::nextField);
+  steps.digits("3").key(kEnter, KeyKind::enter, 21,
+                        U"    3.0    12.0\u2502   12.0     3.0\u2502   15.0     0.0");
+  return {"hours grid (avpl)",          AVPL_PROGRAM, {"avpl", "state.txt"}, 1,
+          U"P I L O T   L O G B O O K", steps.typed()};
 }
 
 // Aircraft 2 by its number, then back up to the start date for 03-15-89.
 ScreenRun printSelection() {
-  std::vector<Step> steps{{kDown, KeyKind::nextField},
-                          {kDown, KeyKind::nextField},
-                          {"c", KeyKind::walk, 22, U"Enter index number of aircraft for this selection:"},
-                          digits('1'),
-                          {kBackspace, KeyKind::backspace},
-                          digits('2'),
-                          {kEnter, KeyKind::walk, 12, U"N55PA PIPER SENECA"},
-                          {kUp, KeyKind::nextField},
-                          {kUp, KeyKind::nextField},
-                          {kUp, KeyKind::nextField},
-                          {"c", KeyKind::walk, 19, U"Enter date to start selection."},
-                          digits('0'),
-                          digits('3'),
-                          digits('1'),
-                          {kBackspace, KeyKind::backspace},
-                          digits('1'),
-                          digits('5'),
-                          digits('8'),
-                          digits('9'),
-                          {"y", KeyKind::walk, 10, U"03-15-89"}};
+  Steps steps;
+  steps.key(kDown, KeyKind::nextField).key(kDown, KeyKind::nextField);
+  steps.key("c", KeyKind::walk, 22, U"Enter index number of aircraft for this selection:");
+  steps.digits("1").key(kBackspace, KeyKind::backspace).digits("2");
+  steps.key(kEnter, KeyKind::walk, 12, U"N55PA PIPER SENECA");
+  for (int criterion = 0; criterion < 3; ++criterion) steps.key(kUp, KeyKind::nextField);
+  steps.key("c", KeyKind::walk, 19, U"Enter date to start selection.");
+  steps.digits("031")
+      .key(kBackspace, KeyKind::backspace)
+      .digits("1589")
+      .key("y", KeyKind::walk, 10, U"03-15-89");
   return {"print selection (avpl)",
           AVPL_PROGRAM,
           {"avpl", "state.txt"},
           1,
           U"P R I N T   P I L O T   L O G B O O K",
-          steps};
+          steps.typed()};
 }
 
 // Latitude 37 to 41, longitude 102 to 109.
 ScreenRun exportSelection() {
-  std::vector<Step> steps(4, {kDown, KeyKind::nextField});
-  const auto type = [&steps](const char* figure) {
-    for (const char* digit = figure; *digit != 0; ++digit) steps.push_back(digits(*digit));
-  };
-  type("39");
-  steps.push_back({kBackspace, KeyKind::backspace});
-  type("7");
-  steps.push_back({kDown, KeyKind::nextField, 13, U"37  "});
-  type("41");
-  steps.push_back({kEnter, KeyKind::enter, 14, U"41  "});
-  type("102");
-  steps.push_back({kDown, KeyKind::nextField, 15, U"102 "});
-  type("109");
-  steps.push_back({kEnter, KeyKind::enter, 16, U"109 "});
-  return {"export selection (avlx)", AVLX_PROGRAM, {"avlx"}, 1, U"Aviscribe Library eXport", steps};
+  Steps steps;
+  for (int field = 0; field < 4; ++field) steps.key(kDown, KeyKind::nextField);
+  steps.digits("39")
+      .key(kBackspace, KeyKind::backspace)
+      .digits("7")
+      .key(kDown, KeyKind::nextField, 13, U"37  ");
+  steps.digits("41").key(kEnter, KeyKind::enter, 14, U"41  ");
+  steps.digits("102").key(kDown, KeyKind::nextField, 15, U"102 ");
+  steps.digits("109").key(kEnter, KeyKind::enter, 16, U"109 ");
+  return {"export selection (avlx)", AVLX_PROGRAM, {"avlx"}, 1, U"Aviscribe Library eXport", steps.typed()};
 }
 
 // Starts the program in directory, waits for its screen, takes the full
