@@ -1,6 +1,5 @@
 #include "bench/report_workspace.h"
 
-#include <array>
 #include <stdexcept>
 
 #include "bench/floors.h"
@@ -20,9 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSuiteDate = "12-25-89";
-// The aircraft slots 1 to 4 the demonstration flights use.
-constexpr std::array<const char*, 4> kAircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA",
-                                                  "N12AB DECATHLON", "N733TW CESSNA 210"};
 
 suite::SuiteState reportState() {
   suite::SuiteState state;
@@ -30,7 +26,8 @@ suite::SuiteState reportState() {
   state.setOption(13, 0);
   state.setOption(20, 2);
   state.colors = suite::ColorRoles{7, 14, 4, 7, 1, 4};
-  for (std::size_t slot = 1; slot <= kAircraft.size(); ++slot) state.aircraftList[slot] = kAircraft[slot - 1];
+  for (std::size_t slot = 1; slot <= kDemoAircraft.size(); ++slot)
+    state.aircraftList[slot] = kDemoAircraft[slot - 1];
   return state;
 }
 
@@ -42,17 +39,22 @@ void writeFile(suite::Disk& disk, std::string_view name, std::string_view bytes)
 
 }  // namespace
 
-ReportWorkspace::ReportWorkspace(int flightCount) : flightCount_(flightCount) {
-  const std::optional<logbook::DemoLogbook> demo = logbook::makeDemoLogbook(kSuiteDate);
+void writeDemoLogbook(const fs::path& directory, std::string_view suiteDate, std::optional<int> flightCount) {
+  const std::optional<logbook::DemoLogbook> demo = logbook::makeDemoLogbook(suiteDate);
   if (!demo) throw std::runtime_error("no demonstration logbook");
+  const int flights = flightCount.value_or(static_cast<int>(demo->flights.size()));
   std::string log;
-  for (int i = 0; i < flightCount; ++i) {
+  for (int i = 0; i < flights; ++i) {
     log += logbook::flightRecordBytes(demo->flights[static_cast<std::size_t>(i) % demo->flights.size()]);
   }
-  suite::host::PosixDisk disk(directory_.path(), {});
+  suite::host::PosixDisk disk(directory, {});
   writeFile(disk, "pllog.dat", log);
   writeFile(disk, "pl.dat", logbook::profileBytes(demo->profile));
   writeFile(disk, "avwrnd.dat", "");
+}
+
+ReportWorkspace::ReportWorkspace(int flightCount) : flightCount_(flightCount) {
+  writeDemoLogbook(directory_.path(), kSuiteDate, flightCount);
 }
 
 void ReportWorkspace::printReport() {

@@ -11,6 +11,7 @@ ColorPairs::ColorPairs(int colors, int pairs, bool canBlink, DefinePair define)
     : canBlink_(canBlink), define_(std::move(define)) {
   if (colors >= 16 && pairs > kCombinations) {
     depth_ = Depth::sixteen;
+    everyCombinationPaired_ = true;
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < 16; ++foreground) {
         const short pair = static_cast<short>(1 + background * 16 + foreground);

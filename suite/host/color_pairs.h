@@ -50,6 +50,9 @@ class ColorPairs {
 
   // The look of a cell with the attribute; sets a pair first when needed.
   CellLook lookOf(std::uint8_t attribute);
+  // True when every combination has a pair of its own, so that no cell is
+  // ever drawn in pair 0.
+  bool everyCombinationPaired() const { return everyCombinationPaired_; }
 
  private:
   enum class Depth { none, eight, sixteen };
@@ -63,6 +66,7 @@ class ColorPairs {
   std::size_t usablePairs_ = 0;
   bool canBlink_ = false;
   bool runOut_ = false;
+  bool everyCombinationPaired_ = false;
   DefinePair define_;
   std::vector<PairColors> defined_;
   std::array<std::optional<CellLook>, kCombinations> looks_{};

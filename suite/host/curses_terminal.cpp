@@ -32,6 +32,8 @@ constexpr int kSettleMs = 25;
 constexpr int kGoneAfterEmptyWakes = 10;
 
 constexpr int kCells = Console::kRows * Console::kColumns;
+// White on black, the colours of the PC's blank screen.
+constexpr std::uint8_t kPlainAttribute = 0x07;
 
 // Glyphs need a UTF-8 locale; when the user's is another, the character
 // handling is UTF-8 all the same (the terminals of today speak it).
@@ -148,6 +150,12 @@ void CursesTerminal::setUpColors() {
       ColorPairs(colored ? COLORS : 0, colored ? COLOR_PAIRS : 0, canBlink, [](const PairColors& colors) {
         return init_pair(colors.pair, colors.foreground, colors.background) != ERR;
       });
+  // ncurses ends every update by going back to pair 0. When no cell is drawn
+  // in it, pair 0 becomes the terminal's own colours, whose reset is the
+  // shortest; erased blanks and the notice keep white on black through the
+  // window's background.
+  if (colors_.everyCombinationPaired() && use_default_colors() == OK)
+    bkgdset(' ' | static_cast<chtype>(COLOR_PAIR(colors_.lookOf(kPlainAttribute).pair)));
 }
 
 bool CursesTerminal::tooSmall() const { return LINES < Console::kRows || COLS < Console::kColumns; }
@@ -164,20 +172,23 @@ void CursesTerminal::drawCell(int index, Cell cell) {
   mvadd_wch(index / Console::kColumns, index % Console::kColumns, &glyph);
 }
 
+void CursesTerminal::showCursorAs(int visibility) {
+  if (visibility == visibility_) return;
+  // A terminal that cannot hide its cursor shows it all the same.
+  cursorHidden_ = curs_set(visibility) != ERR && visibility == 0;
+  visibility_ = visibility;
+}
+
 void CursesTerminal::placeCursor() {
-  const int visibility = !cursor_.visible ? 0 : (cursor_.block ? 2 : 1);
-  if (visibility != visibility_) {
-    curs_set(visibility);
-    visibility_ = visibility;
-  }
-  move(cursor_.row - 1, cursor_.column - 1);
+  showCursorAs(!cursor_.visible ? 0 : (cursor_.block ? 2 : 1));
+  // A hidden cursor stays where the drawing left it: taking it back to the
+  // console's cursor after every update would cost bytes and show nothing.
+  leaveok(stdscr, cursorHidden_ ? TRUE : FALSE);
+  if (!cursorHidden_) move(cursor_.row - 1, cursor_.column - 1);
 }
 
 void CursesTerminal::showNotice() {
-  if (visibility_ != 0) {
-    curs_set(0);
-    visibility_ = 0;
-  }
+  showCursorAs(0);
   attrset(A_NORMAL);
   mvaddnstr(0, 0, "Please make the window at least 80 columns by 25 rows.", COLS);
 }

@@ -66,6 +66,8 @@ class CursesTerminal : public Terminal {
 
   void setUpColors();
   void drawCell(int index, Cell cell);
+  // visibility as curs_set takes it: 0 hidden, 1 normal, 2 block.
+  void showCursorAs(int visibility);
   void placeCursor();
   void repaint();
   void showNotice();
@@ -91,6 +93,7 @@ class CursesTerminal : public Terminal {
   std::uint64_t version_ = 0;
   bool small_ = false;
   int visibility_ = -1;
+  bool cursorHidden_ = false;
   int emptyWakes_ = 0;
   std::optional<SteadyClock::time_point> settleBy_;
 };

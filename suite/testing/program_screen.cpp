@@ -1,5 +1,6 @@
 #include "suite/testing/program_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -93,12 +94,41 @@ bool ProgramScreen::waitQuiet(int quietMs, Clock::duration limit) {
   return waitUntil([&] { return Clock::now() - lastDrawn() >= std::chrono::milliseconds(quietMs); }, limit);
 }
 
+std::optional<std::size_t> ProgramScreen::bytesForKeys(std::string_view keys,
+                                                       const std::function<bool()>& shownAfter, int quietMs,
+                                                       Clock::duration limit) {
+  const std::size_t before = bytesDrawn();
+  const Clock::time_point typed = Clock::now();
+  type(keys);
+  const auto quiet = std::chrono::milliseconds(quietMs);
+  const auto settled = [&] { return Clock::now() - std::max(lastDrawn(), typed) >= quiet; };
+  if (!waitUntil(shownAfter, limit) || !waitUntil(settled, limit)) return std::nullopt;
+  return bytesDrawn() - before;
+}
+
+std::optional<std::size_t> ProgramScreen::fullRedrawBytes(int quietMs, Clock::duration limit) {
+  const std::size_t wider = bytesDrawn();
+  terminal_.setWindowSize(kRows, kColumns + 1);
+  if (!waitUntil([&] { return bytesDrawn() > wider; }, limit) || !waitQuiet(quietMs, limit))
+    return std::nullopt;
+  const std::size_t before = bytesDrawn();
+  terminal_.setWindowSize(kRows, kColumns);
+  if (!waitUntil([&] { return bytesDrawn() > before; }, limit) || !waitQuiet(quietMs, limit))
+    return std::nullopt;
+  return bytesDrawn() - before;
+}
+
 std::string ProgramScreen::shown() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text =
       emulator_.notUnderstood().empty() ? "" : "not understood: " + emulator_.notUnderstood() + "\n";
   for (int row = 1; row <= kRows; ++row) text += utf8(emulator_.rowText(row)) + "\n";
   return text;
+}
+
+std::string ProgramScreen::notUnderstood() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return emulator_.notUnderstood();
 }
 
 void ProgramScreen::readAll() {

@@ -57,8 +57,20 @@ class ProgramScreen {
   Clock::time_point lastDrawn();
   // Waits until nothing has been drawn for quietMs; false after limit.
   bool waitQuiet(int quietMs, Clock::duration limit);
+  // Types keys and counts what the program draws for them: until shownAfter
+  // holds and then nothing more comes for quietMs. Nothing when shownAfter
+  // did not hold within limit.
+  std::optional<std::size_t> bytesForKeys(std::string_view keys, const std::function<bool()>& shownAfter,
+                                          int quietMs, Clock::duration limit);
+  // What drawing the whole screen anew costs: the window is made a column
+  // wider and then 80 x 25 again, and a full-screen program draws every cell
+  // for the second resize. Nothing when it drew nothing within limit.
+  std::optional<std::size_t> fullRedrawBytes(int quietMs, Clock::duration limit);
   // The screen as text, for the reason of a failure.
   std::string shown();
+  // The first sequence the emulated screen did not know; empty while it
+  // knew every one.
+  std::string notUnderstood();
 
  private:
   void readAll();

@@ -46,6 +46,8 @@ class Terminal {
     }
   }
 
+  bool everyCombinationPaired() const { return pairs_.everyCombinationPaired(); }
+
   std::vector<PairColors> defined;
   int asked = 0;
 
@@ -82,6 +84,21 @@ TEST(ColorPairs, SixteenColorsWithPairsEnoughKeepTheWholeTable) {
       {0, 0, {.pair = 1}},
   });
   EXPECT_EQ(terminal.asked, 128);
+}
+
+// Only with the whole table may pair 0 become the terminal's own colours:
+// otherwise a combination that finds no pair is drawn in it.
+TEST(ColorPairs, OnlyTheWholeTableLeavesPairZeroUnused) {
+  const struct {
+    int colors;
+    int pairs;
+    bool unused;
+  } cases[] = {{256, 65536, true}, {16, 129, true}, {16, 128, false},
+               {16, 64, false},    {8, 64, false},  {0, 0, false}};
+  for (const auto& [colors, pairs, unused] : cases) {
+    Terminal terminal(colors, pairs);
+    EXPECT_EQ(terminal.everyCombinationPaired(), unused) << colors << " colours, " << pairs << " pairs";
+  }
 }
 
 TEST(ColorPairs, SixteenColorsWithFewPairsKeepTheBrightColours) {

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "logbook/model/profile.h"
+#include "logbook/tests/sample_logbook.h"
+#include "suite/testing/end_to_end.h"
+#include "suite/testing/program_screen.h"
+#include "suite/testing/state_file_text.h"
+#include "suite/testing/test_platform.h"
+
+namespace logbook {
+namespace {
+
+using suite::testing::ProgramScreen;
+
+const std::string kLogbook = SUITE_BIN_DIR "/avpl";
+constexpr int kQuietMs = 150;
+constexpr auto kLimit = std::chrono::seconds(10);
+// What a typed digit may cost on an xterm-256color screen: its field, and on
+// the first digit the key bar that changes with it, without a cursor parked
+// or a long colour reset after every key.
+constexpr std::size_t kMostBytesPerDigit = 64;
+
+// The real logbook on a pseudo-terminal screen: the bytes drawn for each
+// digit of a figure typed into the hours grid, on SEL with the cursor there
+// when the screen comes.
+TEST(DrawnBytes, ATypedDigitInTheHoursGridDrawsAtMost64Bytes) {
+  suite::testing::requireEndToEnd({kLogbook});
+  suite::testing::TempDirectory directory;
+  std::ofstream(directory.path() / "pl.dat", std::ios::binary) << profileBytes(testing::sampleProfile());
+  std::ofstream(directory.path() / "state.txt", std::ios::binary)
+      << suite::testing::stateFileText({.logbookFunction = 1,
+                                        .textColor = 7,
+                                        .valueColor = 14,
+                                        .highlightForeColor = 4,
+                                        .highlightBackColor = 7,
+                                        .backgroundColor = 1,
+                                        .borderColor = 4});
+  ProgramScreen screen;
+  suite::testing::StartedProgram program(kLogbook, {"avpl", "state.txt"},
+                                         suite::testing::programEnvironment(), directory.path(), screen);
+  ASSERT_TRUE(suite::testing::waitUntil([&] { return screen.rowHolds(25, U"Change top data"); }, kLimit))
+      << screen.shown();
+  ASSERT_TRUE(screen.waitQuiet(kQuietMs * 2, kLimit));
+
+  for (const char digit : std::string("125")) {
+    const std::size_t before = screen.bytesDrawn();
+    const std::optional<std::size_t> bytes = screen.bytesForKeys(
+        std::string(1, digit), [&] { return screen.bytesDrawn() > before; }, kQuietMs, kLimit);
+    ASSERT_TRUE(bytes) << digit << " drew nothing\n" << screen.shown();
+    EXPECT_LE(*bytes, kMostBytesPerDigit) << "typing " << digit;
+  }
+  EXPECT_TRUE(screen.rowHolds(21, U"  125.0")) << screen.shown();
+  EXPECT_TRUE(screen.rowHolds(25, U"MAKE ENTRY     Esc")) << screen.shown();
+}
+
+}  // namespace
+}  // namespace logbook
