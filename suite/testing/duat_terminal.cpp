@@ -56,7 +56,7 @@ std::vector<std::u32string> windowAfter(std::string_view bytes) {
 LineFlood::LineFlood(suite::host::PseudoTerminal& line, std::string bytes)
     : bytes_(std::move(bytes)), thread_([&line, this] {
         try {
-          for (std::size_t sent = 0; sent < bytes_.size(); sent += kSendBytes) {
+          for (std::size_t sent = 0; sent < bytes_.size() && !stopped_; sent += kSendBytes) {
             line.send(std::string_view(bytes_).substr(sent, kSendBytes));
             sent_ = std::min(sent + kSendBytes, bytes_.size());
           }

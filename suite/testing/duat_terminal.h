@@ -34,8 +34,11 @@ class LineFlood {
   LineFlood(const LineFlood&) = delete;
   LineFlood& operator=(const LineFlood&) = delete;
 
+  const std::string& bytes() const { return bytes_; }
   std::size_t sentBytes() const { return sent_; }
   bool done() const { return done_; }
+  // Sends nothing after the piece under way.
+  void stop() { stopped_ = true; }
   // Why the line stopped taking bytes; empty while it takes them.
   std::string failure();
 
@@ -43,6 +46,7 @@ class LineFlood {
   std::string bytes_;
   std::atomic<std::size_t> sent_{0};
   std::atomic<bool> done_{false};
+  std::atomic<bool> stopped_{false};
   std::mutex mutex_;
   std::string failure_;
   std::thread thread_;
