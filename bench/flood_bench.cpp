@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <stdexcept>
 
 #include "duat/model/capture_file.h"
@@ -28,14 +27,6 @@ using suite::testing::waitUntil;
 
 constexpr auto kStartLimit = std::chrono::seconds(10);
 constexpr auto kFloodLimit = std::chrono::seconds(120);
-constexpr std::uint32_t kSeed = 1989;
-
-std::string pseudoRandomBytes(std::size_t count) {
-  std::mt19937 generator(kSeed);
-  std::string bytes(count, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
-  return bytes;
-}
 
 // Sends the flood and times it until the capture holds all of it.
 double timeFlood(PseudoTerminal& line, const std::string& flood, const fs::path& capture,
@@ -52,7 +43,7 @@ double timeFlood(PseudoTerminal& line, const std::string& flood, const fs::path&
 }  // namespace
 
 FloodBench::FloodBench(std::size_t bytes, fs::path duatProgram)
-    : flood_(pseudoRandomBytes(bytes)),
+    : flood_(suite::testing::pseudoRandomBytes(bytes)),
       duatProgram_(std::move(duatProgram)),
       lastWindow_(suite::testing::windowAfter(flood_)) {}
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,13 +46,6 @@ std::string hostileBytes() {
                                         "c",
                                         std::string_view("A\0B\0\0C", 6)};
   for (const std::string_view sequence : sequences) bytes += std::string(sequence) + "\r\n";
-  return bytes;
-}
-
-std::string floodBytes() {
-  std::mt19937 generator(1989);
-  std::string bytes(kFloodBytes, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
   return bytes;
 }
 
@@ -110,7 +102,7 @@ TEST(HostilePeer, EveryByteIsShownAsAGlyphAndCapturedWhileMemoryStaysBoundedAndK
       << duat.screen().shown();
   EXPECT_TRUE(waitUntil([&] { return duat.captured() == hostile; }, std::chrono::seconds(10)));
 
-  const std::string flood = floodBytes();
+  const std::string flood = suite::testing::pseudoRandomBytes(kFloodBytes);
   bool keyWentMidFlood = false;
   {
     suite::testing::LineFlood sender(duat.line(), flood);

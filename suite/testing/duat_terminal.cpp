@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "suite/console.h"
@@ -38,6 +39,13 @@ std::uintmax_t fileSize(const fs::path& path) {
   std::error_code missing;
   const std::uintmax_t size = fs::file_size(path, missing);
   return missing ? 0 : size;
+}
+
+std::string pseudoRandomBytes(std::size_t count) {
+  std::mt19937 generator(1989);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
+  return bytes;
 }
 
 std::vector<std::u32string> windowAfter(std::string_view bytes) {

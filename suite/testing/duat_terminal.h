@@ -20,6 +20,9 @@ namespace suite::testing {
 std::string fileBytes(const std::filesystem::path& path);
 std::uintmax_t fileSize(const std::filesystem::path& path);
 
+// Bytes of every value in a fixed pseudo-random order, the same on every run.
+std::string pseudoRandomBytes(std::size_t count);
+
 // The rows 1 to 24 of avduat's window after its teletype showed bytes on a
 // cleared screen with the cursor at its top, as code points.
 std::vector<std::u32string> windowAfter(std::string_view bytes);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,10 +71,6 @@ TEST(EndSignals, EveryProgramLeavesInOrderFromAKeyWait) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 namespace fs = std::filesystem;
 using suite::testing::ProgramScreen;
 using suite::testing::waitUntil;
@@ -133,13 +128,6 @@ std::map<std::string, std::string> filesIn(const fs::path& directory) {
   for (const fs::directory_entry& entry : fs::directory_iterator(directory))
     files[entry.path().filename().string()] = suite::testing::fileBytes(entry.path());
   return files;
-}
-
-std::string pseudoRandomBytes(std::size_t count) {
-  std::mt19937 generator(1989);
-  std::string bytes(count, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
-  return bytes;
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {
@@ -232,6 +220,10 @@ const Wait kWaits[] = {
      .steps = {{"", kDialScreen}, {"\r", kTerminalBar}},
      .lineFlood = true,
      .written = {"duat.tmp", "avduat.dat"}},
+    {.name = "DUAT hang-up pause",
+     .program = "avduat",
+     .steps = {{"", kDialScreen}, {"\r", kTerminalBar}, {"\x1bh", U"Disconnecting . . ."}},
+     .written = {"duat.tmp", "avduat.dat"}},
     {.name = "DUAT capture to a slow printer",
      .program = "avduat",
      .steps = {{"", kDialScreen}, {"p", U"Printing Report"}},
@@ -272,7 +264,7 @@ class WaitRun {
         << "nothing printed";
     std::optional<suite::testing::LineFlood> flood;
     if (wait_.lineFlood) {
-      flood.emplace(line_, pseudoRandomBytes(20 * 1000 * 1000));
+      flood.emplace(line_, suite::testing::pseudoRandomBytes(20 * 1000 * 1000));
       ASSERT_TRUE(waitUntil([&] { return flood->sentBytes() >= 1000 * 1000; }, kShowLimit))
           << flood->failure();
     }

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,26 @@ TEST(HostPrinters, CommandThatEndsMidReportIsAnIoErrorUntilTheReportEnds) {
 
 // A pseudo-terminal is a character device that takes a big text a part at a
 // time while its reader, slower than the program, empties it.
+// A program asked to end is not held up by a printer command that takes
+// nothing: the send comes back with what went, reporting no failure that did
+// not happen, and the report's end leaves the command to finish on its own.
+TEST(HostPrinters, AnEndRequestCutsThePrinterWaitsShort) {
+  TempDirectory dir;
+  std::atomic<bool> endAsked{false};
+  HostPrinters printers({"|sleep 3; touch finished", "", ""}, dir.path(), [&] { return endAsked.load(); });
+  std::thread asker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    endAsked = true;
+  });
+  const PrinterSent sent = printers.port(1)->send(bigReport(300000));
+  asker.join();
+  EXPECT_EQ(failingStatus(sent.status), 0);
+  EXPECT_GT(sent.bytes, 0U);
+  EXPECT_LT(sent.bytes, 300000U);
+  printers.port(1)->endReport();
+  EXPECT_FALSE(fs::exists(dir.path() / "finished")) << "the end of the report waited for the command";
+}
+
 TEST(HostPrinters, DeviceTakesABigTextInPartsAsItsReaderGoes) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
