@@ -130,6 +130,7 @@ TEST(HostilePeer, EveryByteIsShownAsAGlyphAndCapturedWhileMemoryStaysBoundedAndK
                         std::chrono::seconds(10)))
       << duat.screen().shown();
   EXPECT_TRUE(duat.screen().rowHolds(25, U"Alt-H (Hang up/return to dial screen)")) << duat.screen().shown();
+  EXPECT_EQ(duat.screen().notUnderstood(), "");
   const std::string drawn = duat.screen().keptBytes();
   const std::vector<std::string> foreign = foreignSequences(drawn);
   EXPECT_TRUE(foreign.empty()) << foreign.size() << " foreign sequences, the first " << foreign.front();

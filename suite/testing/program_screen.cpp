@@ -100,6 +100,11 @@ bool ProgramScreen::waitQuiet(int quietMs, Clock::duration limit) {
   return waitUntil([&] { return Clock::now() - lastDrawn() >= std::chrono::milliseconds(quietMs); }, limit);
 }
 
+std::string ProgramScreen::notUnderstood() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return emulator_.notUnderstood();
+}
+
 std::string ProgramScreen::shown() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text =

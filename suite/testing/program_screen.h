@@ -61,6 +61,9 @@ class ProgramScreen {
   Clock::time_point lastDrawn();
   // Waits until nothing has been drawn for quietMs; false after limit.
   bool waitQuiet(int quietMs, Clock::duration limit);
+  // The first sequence drawn that the emulator does not know; empty while
+  // it knew every one.
+  std::string notUnderstood();
   // The screen as text, for the reason of a failure.
   std::string shown();
 
