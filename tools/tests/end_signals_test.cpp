@@ -121,6 +121,10 @@ struct Ending {
   int status;
 };
 
+// In the sanitizer build a crash would end in the sanitizer's report and its
+// exit status; the crash guard is what is tested here.
+constexpr const char* kNoSanitizerCrashReport = "ASAN_OPTIONS=handle_segv=0";
+
 const Ending kEndings[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 143}, {SIGSEGV, -1}};
 
 std::map<std::string, std::string> filesIn(const fs::path& directory) {
@@ -250,7 +254,7 @@ class WaitRun {
     suite::testing::StartedProgram program(
         SUITE_BIN_DIR "/" + wait_.program, arguments,
         suite::testing::programEnvironment(
-            {"AV_COM1=" + port, "AV_LPT1=" + wait_.printer, "AV_MENU=/bin/false"}),
+            {"AV_COM1=" + port, "AV_LPT1=" + wait_.printer, "AV_MENU=/bin/false", kNoSanitizerCrashReport}),
         dir, screen_);
     for (const Step& step : wait_.steps) {
       screen_.type(step.keys);
