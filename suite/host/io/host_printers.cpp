@@ -53,8 +53,13 @@ bool HostPrinterPort::open() {
   if (kind_ == Kind::command) return startCommand();
   const fs::path path = currentDirectory_ / destination_;
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+  const bool there = ::stat(path.c_str(), &info) == 0;
+  if (there && S_ISCHR(info.st_mode)) {
     kind_ = Kind::device;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } else if (there && S_ISFIFO(info.st_mode)) {
+    // Without a reader the open fails at once instead of waiting for one.
+    kind_ = Kind::file;
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } else {
     kind_ = Kind::file;

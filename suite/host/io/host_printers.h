@@ -13,9 +13,10 @@
 namespace suite::host {
 
 // One printer destination on the host, named as the setting AV_LPTn names it:
-// a file path (output appended; relative to the current directory), a
-// character device (a USB or parallel printer; its status from the device
-// where the driver tells it), or "|command" (each report piped to the command
+// a file path (output appended; relative to the current directory), a named
+// pipe (not ready while no reader has it open; it takes what its reader
+// takes), a character device (a USB or parallel printer; its status from the
+// device where the driver tells it), or "|command" (each report piped to the command
 // through /bin/sh -c in the current directory, with its output thrown away so
 // that it cannot disturb the screen). The destination opens at the report's
 // first byte and stays open until endReport() or the port's end. Status bytes
