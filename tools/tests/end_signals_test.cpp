@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "suite/host/io/processes.h"
@@ -87,6 +91,39 @@ constexpr std::string_view kRight = "\x1bOC";
 constexpr std::string_view kSlowPrinter =
     "|while IFS= read -r line; do printf '%s\\n' \"$line\"; sleep 0.01; done >slow.prn";
 
+// A named pipe as the printer, read by the test about as slowly.
+constexpr std::string_view kSlowPipe = "slow.fifo";
+
+// Reads the named pipe a hundred bytes every ten milliseconds into
+// slow.prn, on a thread of its own, until the program closes it; at full
+// speed once this goes.
+class SlowPipeReader {
+ public:
+  explicit SlowPipeReader(const fs::path& directory) {
+    const fs::path pipe = directory / std::string(kSlowPipe);
+    if (::mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + pipe.string());
+    thread_ = std::thread([this, pipe, printed = directory / "slow.prn"] {
+      std::ifstream in(pipe, std::ios::binary);
+      std::ofstream out(printed, std::ios::binary);
+      char piece[100];
+      while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        out.write(piece, in.gcount()).flush();
+        if (!hurry_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  ~SlowPipeReader() {
+    hurry_ = true;
+    thread_.join();
+  }
+  SlowPipeReader(const SlowPipeReader&) = delete;
+  SlowPipeReader& operator=(const SlowPipeReader&) = delete;
+
+ private:
+  std::atomic<bool> hurry_{false};
+  std::thread thread_;
+};
+
 // Keys typed, then a text that shows the program has taken them.
 struct Step {
   std::string keys;
@@ -127,10 +164,13 @@ constexpr const char* kNoSanitizerCrashReport = "ASAN_OPTIONS=handle_segv=0";
 
 const Ending kEndings[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 143}, {SIGSEGV, -1}};
 
+// The regular files of the directory and their bytes.
 std::map<std::string, std::string> filesIn(const fs::path& directory) {
   std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    files[entry.path().filename().string()] = suite::testing::fileBytes(entry.path());
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file())
+      files[entry.path().filename().string()] = suite::testing::fileBytes(entry.path());
+  }
   return files;
 }
 
@@ -138,12 +178,16 @@ void writeFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The libraries built from the demo data.
+// The libraries built from the demo data, once for every run.
 void buildLibraries(const fs::path& directory) {
-  const suite::host::ProcessOutput built = suite::host::runCapturingOutput(
-      SUITE_BIN_DIR "/avlib", {"avlib", SUITE_SOURCE_DIR "/data", directory.string()},
-      suite::testing::programEnvironment());
-  ASSERT_EQ(built.status, 0) << built.output;
+  static const suite::testing::TempDirectory built;
+  if (fs::is_empty(built.path())) {
+    const suite::host::ProcessOutput made = suite::host::runCapturingOutput(
+        SUITE_BIN_DIR "/avlib", {"avlib", SUITE_SOURCE_DIR "/data", built.path().string()},
+        suite::testing::programEnvironment());
+    ASSERT_EQ(made.status, 0) << made.output;
+  }
+  fs::copy(built.path(), directory);
 }
 
 // The demo logbook with its flights a hundred times over: a report of
@@ -210,6 +254,13 @@ const Wait kWaits[] = {
      .prepare = buildLibraries,
      .printing = true,
      .written = {"avlx.dat", "slow.prn"}},
+    {.name = "export report to a slow named pipe",
+     .program = "avlx",
+     .steps = {{"", U"Alt-Xport"}, {"\x1bx", U"Printing Report"}},
+     .printer = std::string(kSlowPipe),
+     .prepare = buildLibraries,
+     .printing = true,
+     .written = {"avlx.dat", "slow.prn"}},
     {.name = "DUAT error pause",
      .program = "avduat",
      .steps = {{"", kDialScreen}, {"\r", U"Device unavailable - unable to communicate"}},
@@ -246,6 +297,8 @@ class WaitRun {
     const fs::path dir = directory_.path();
     writeFile(dir / "state.txt", suite::testing::stateFileText({.logbookFunction = wait_.logbookFunction}));
     if (wait_.prepare) wait_.prepare(dir);
+    std::optional<SlowPipeReader> pipeReader;
+    if (wait_.printer == kSlowPipe) pipeReader.emplace(dir);
     const std::map<std::string, std::string> before = filesIn(dir);
     const std::string settings = screen_.settings();
     std::vector<std::string> arguments{wait_.program};
