@@ -218,6 +218,17 @@ constexpr std::ptrdiff_t kAirports = 873;
 const std::u32string kDialScreen = U"D U A T   C O M M U N I C A T I O N";
 const std::u32string kTerminalBar = U"Alt-H (Hang up/return to dial screen)";
 
+// The library report, printing on the printer given.
+Wait exportReport(const std::string& name, std::string_view printer) {
+  return {.name = name,
+          .program = "avlx",
+          .steps = {{"", U"Alt-Xport"}, {"\x1bx", U"Printing Report"}},
+          .printer = std::string(printer),
+          .prepare = buildLibraries,
+          .printing = true,
+          .written = {"avlx.dat", "slow.prn"}};
+}
+
 const Wait kWaits[] = {
     {.name = "logbook key wait",
      .program = "avpl",
@@ -247,20 +258,8 @@ const Wait kWaits[] = {
                {"\x1bx", U"Task Completed"}},
      .prepare = buildLibraries,
      .written = {"avlx.dat"}},
-    {.name = "export report to a slow printer",
-     .program = "avlx",
-     .steps = {{"", U"Alt-Xport"}, {"\x1bx", U"Printing Report"}},
-     .printer = std::string(kSlowPrinter),
-     .prepare = buildLibraries,
-     .printing = true,
-     .written = {"avlx.dat", "slow.prn"}},
-    {.name = "export report to a slow named pipe",
-     .program = "avlx",
-     .steps = {{"", U"Alt-Xport"}, {"\x1bx", U"Printing Report"}},
-     .printer = std::string(kSlowPipe),
-     .prepare = buildLibraries,
-     .printing = true,
-     .written = {"avlx.dat", "slow.prn"}},
+    exportReport("export report to a slow printer", kSlowPrinter),
+    exportReport("export report to a slow named pipe", kSlowPipe),
     {.name = "DUAT error pause",
      .program = "avduat",
      .steps = {{"", kDialScreen}, {"\r", U"Device unavailable - unable to communicate"}},
