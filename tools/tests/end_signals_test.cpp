@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -99,11 +101,10 @@ constexpr std::string_view kSlowPipe = "slow.fifo";
 // speed once this goes.
 class SlowPipeReader {
  public:
-  explicit SlowPipeReader(const fs::path& directory) {
-    const fs::path pipe = directory / std::string(kSlowPipe);
-    if (::mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + pipe.string());
-    thread_ = std::thread([this, pipe, printed = directory / "slow.prn"] {
-      std::ifstream in(pipe, std::ios::binary);
+  explicit SlowPipeReader(const fs::path& directory) : pipe_(directory / std::string(kSlowPipe)) {
+    if (::mkfifo(pipe_.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + pipe_.string());
+    thread_ = std::thread([this, printed = directory / "slow.prn"] {
+      std::ifstream in(pipe_, std::ios::binary);
       std::ofstream out(printed, std::ios::binary);
       char piece[100];
       while (in.read(piece, sizeof piece) || in.gcount() > 0) {
@@ -114,12 +115,15 @@ class SlowPipeReader {
   }
   ~SlowPipeReader() {
     hurry_ = true;
+    // A reader still waiting for the program to open the pipe gets its end.
+    ::close(::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK));
     thread_.join();
   }
   SlowPipeReader(const SlowPipeReader&) = delete;
   SlowPipeReader& operator=(const SlowPipeReader&) = delete;
 
  private:
+  fs::path pipe_;
   std::atomic<bool> hurry_{false};
   std::thread thread_;
 };
@@ -325,9 +329,9 @@ class WaitRun {
           << flood->failure();
     }
     screen_.keepBytes(true);
+    const bool midFlood = flood && !flood->done();
     ASSERT_EQ(::kill(program.pid(), ending_.signal), 0);
     const bool ended = waitUntil([&] { return program.ended(); }, kEndLimit);
-    const bool midFlood = flood && !flood->done();
     ASSERT_TRUE(ended) << "still running; the screen:\n" << screen_.shown();
     EXPECT_EQ(program.status().value_or(-2), ending_.status);
     EXPECT_TRUE(!flood || midFlood) << "the flood was over before the signal";
@@ -369,7 +373,7 @@ class WaitRun {
       const std::size_t header = capture.find("\r\n \r\n");
       ASSERT_NE(header, std::string::npos) << "duat.tmp has no header";
       const std::string received = capture.substr(header + 5);
-      EXPECT_EQ(received, sent.substr(0, received.size())) << "duat.tmp holds bytes that did not come";
+      EXPECT_TRUE(received == sent.substr(0, received.size())) << "duat.tmp holds bytes that did not come";
       EXPECT_TRUE(sent.empty() || !received.empty()) << "duat.tmp holds nothing of what came";
     }
   }
