@@ -1,8 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,6 +103,7 @@ class SlowPipeReader {
     if (::mkfifo(pipe_.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + pipe_.string());
     thread_ = std::thread([this, printed = directory / "slow.prn"] {
       std::ifstream in(pipe_, std::ios::binary);
+      opened_ = true;
       std::ofstream out(printed, std::ios::binary);
       char piece[100];
       while (in.read(piece, sizeof piece) || in.gcount() > 0) {
@@ -116,7 +115,7 @@ class SlowPipeReader {
   ~SlowPipeReader() {
     hurry_ = true;
     // A reader still waiting for the program to open the pipe gets its end.
-    ::close(::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK));
+    if (!opened_) std::ofstream{pipe_};
     thread_.join();
   }
   SlowPipeReader(const SlowPipeReader&) = delete;
@@ -124,6 +123,7 @@ class SlowPipeReader {
 
  private:
   fs::path pipe_;
+  std::atomic<bool> opened_{false};
   std::atomic<bool> hurry_{false};
   std::thread thread_;
 };
