@@ -44,6 +44,17 @@ EndSignals::~EndSignals() {
     ::sigaction(kEndSignals[i], &previousActions[i], nullptr);
 }
 
+bool EndSignals::asked() {
+  if (noted != 0) return true;
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (::sigpending(&pending) != 0) return false;
+  for (int signal : kEndSignals) {
+    if (sigismember(&pending, signal) == 1) return true;
+  }
+  return false;
+}
+
 std::optional<EndRequest> EndSignals::take() {
   sigset_t pending;
   sigemptyset(&pending);

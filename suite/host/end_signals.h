@@ -28,6 +28,9 @@ class EndSignals {
   // The request noted so far, or one whose signal is pending (a look without
   // waiting); taken once.
   std::optional<EndRequest> take();
+  // True once an end signal has come, taken or not: the program is asked to
+  // end or is ending. Takes nothing; for waits outside the key waits.
+  static bool asked();
 };
 
 }  // namespace suite::host

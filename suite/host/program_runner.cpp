@@ -12,6 +12,7 @@
 #include "suite/exits.h"
 #include "suite/host/child_programs.h"
 #include "suite/host/curses_terminal.h"
+#include "suite/host/end_signals.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
@@ -46,7 +47,7 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
     CursesTerminal terminal;
     SystemClock clock;
     PosixDisk disk(fs::current_path(), drivesFromEnvironment());
-    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path());
+    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked);
     Platform platform(terminal, clock, disk, printers);
     try {
       program(platform);

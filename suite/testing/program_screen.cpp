@@ -60,6 +60,13 @@ bool ProgramScreen::rowHolds(int row, const std::u32string& text) {
   return rowText(row).find(text) != std::u32string::npos;
 }
 
+bool ProgramScreen::holds(const std::u32string& text) {
+  for (int row = 1; row <= kRows; ++row) {
+    if (rowHolds(row, text)) return true;
+  }
+  return false;
+}
+
 bool ProgramScreen::rowIs(int row, const std::u32string& text) { return rowText(row) == text; }
 
 bool ProgramScreen::topRowsAre(const std::vector<std::u32string>& rows) {

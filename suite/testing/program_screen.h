@@ -39,10 +39,14 @@ class ProgramScreen {
   const std::string& devicePath() const { return terminal_.devicePath(); }
   // The near end, for a look at its settings.
   int nearEnd() const { return terminal_.nearEnd(); }
+  // The terminal's settings, as bytes to compare with an earlier look.
+  std::string settings() const { return terminal_.settings(); }
   // Types keys as the bytes a terminal sends for them.
   void type(std::string_view keys) { terminal_.send(keys); }
 
   bool rowHolds(int row, const std::u32string& text);
+  // True when some row holds the text.
+  bool holds(const std::u32string& text);
   bool rowIs(int row, const std::u32string& text);
   // True when the rows from the first on are these.
   bool topRowsAre(const std::vector<std::u32string>& rows);

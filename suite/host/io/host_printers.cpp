@@ -7,9 +7,12 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
 #include "suite/host/io/processes.h"
@@ -26,6 +29,8 @@ namespace ps = printer_status;
 // taking a byte before the printer counts as timed out, as the BIOS gives up
 // on a printer that stays busy.
 constexpr int kBusyTimeoutMs = 20000;
+// While the program may be asked to end, a wait looks this often whether it is.
+constexpr int kEndLookMs = 100;
 
 std::uint8_t writeFailure(int error) {
   if (error == ENOSPC || error == EDQUOT) return ps::kReady | ps::kOutOfPaper;
@@ -34,8 +39,10 @@ std::uint8_t writeFailure(int error) {
 
 }  // namespace
 
-HostPrinterPort::HostPrinterPort(std::string destination, fs::path currentDirectory)
-    : destination_(std::move(destination)), currentDirectory_(std::move(currentDirectory)) {
+HostPrinterPort::HostPrinterPort(std::string destination, fs::path currentDirectory, EndAsked endAsked)
+    : destination_(std::move(destination)),
+      currentDirectory_(std::move(currentDirectory)),
+      endAsked_(std::move(endAsked)) {
   if (!destination_.empty() && destination_[0] == '|') kind_ = Kind::command;
 }
 
@@ -46,8 +53,13 @@ bool HostPrinterPort::open() {
   if (kind_ == Kind::command) return startCommand();
   const fs::path path = currentDirectory_ / destination_;
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+  const bool there = ::stat(path.c_str(), &info) == 0;
+  if (there && S_ISCHR(info.st_mode)) {
     kind_ = Kind::device;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } else if (there && S_ISFIFO(info.st_mode)) {
+    // Without a reader the open fails at once instead of waiting for one.
+    kind_ = Kind::file;
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } else {
     kind_ = Kind::file;
@@ -126,8 +138,8 @@ PrinterSent HostPrinterPort::send(std::string_view text) {
     const int error = done < 0 ? errno : EIO;
     if (error == EINTR) continue;
     if (error == EAGAIN) {
-      pollfd ready{fd_, POLLOUT, 0};
-      if (::poll(&ready, 1, kBusyTimeoutMs) > 0) continue;
+      if (waitReady(fd_, POLLOUT, kBusyTimeoutMs)) continue;
+      if (endAsked_ && endAsked_()) return sent;
       failure_ = ps::kTimeOut;
     } else {
       failure_ = writeFailure(error);
@@ -138,6 +150,38 @@ PrinterSent HostPrinterPort::send(std::string_view text) {
   return sent;
 }
 
+bool HostPrinterPort::waitReady(int descriptor, short events, int timeoutMs) const {
+  using SteadyClock = std::chrono::steady_clock;
+  const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (endAsked_ && endAsked_()) return false;
+    int slice = -1;
+    if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+      if (left <= 0) return false;
+      slice = static_cast<int>(left);
+    }
+    if (endAsked_) slice = slice < 0 ? kEndLookMs : std::min(slice, kEndLookMs);
+    pollfd ready{descriptor, events, 0};
+    const int got = ::poll(&ready, 1, slice);
+    if (got > 0) return true;
+    if (got < 0 && errno != EINTR) return false;
+  }
+}
+
+void HostPrinterPort::waitForCommand() {
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child_, 0));
+  if (ended < 0) {
+    waitForChild(child_);
+    return;
+  }
+  const bool finished = waitReady(ended, POLLIN, -1);
+  ::close(ended);
+  // A command left at work when the program ends finishes on its own.
+  if (finished || !endAsked_ || !endAsked_()) waitForChild(child_);
+}
+
 void HostPrinterPort::endReport() {
   close();
   failure_ = 0;
@@ -146,7 +190,7 @@ void HostPrinterPort::endReport() {
 void HostPrinterPort::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (child_ > 0) waitForChild(child_);
+  if (child_ > 0) waitForCommand();
   child_ = -1;
 }
 
@@ -157,9 +201,10 @@ void ignoreBrokenPipes() {
   ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory) {
+HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory,
+                           const HostPrinterPort::EndAsked& endAsked) {
   for (std::size_t i = 0; i < ports_.size(); ++i) {
-    ports_[i] = std::make_unique<HostPrinterPort>(destinations[i], currentDirectory);
+    ports_[i] = std::make_unique<HostPrinterPort>(destinations[i], currentDirectory, endAsked);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,10 @@
 namespace suite::host {
 
 // One printer destination on the host, named as the setting AV_LPTn names it:
-// a file path (output appended; relative to the current directory), a
-// character device (a USB or parallel printer; its status from the device
-// where the driver tells it), or "|command" (each report piped to the command
+// a file path (output appended; relative to the current directory), a named
+// pipe (not ready while no reader has it open; it takes what its reader
+// takes), a character device (a USB or parallel printer; its status from the
+// device where the driver tells it), or "|command" (each report piped to the command
 // through /bin/sh -c in the current directory, with its output thrown away so
 // that it cannot disturb the screen). The destination opens at the report's
 // first byte and stays open until endReport() or the port's end. Status bytes
@@ -24,9 +26,17 @@ namespace suite::host {
 // ignores SIGPIPE, see ignoreBrokenPipes); a failure lasts until the report
 // ends. A file or a command takes a text whole, in as few writes as it takes;
 // a character device as much as it accepts, its status asked after each write.
+// The end of a report waits for a command to finish what it was given.
+//
+// Once the program is asked to end (endAsked), no wait of a port holds it
+// up: a send to a busy printer returns with the bytes that went and the
+// status so far, and the end of a report leaves a command that is still at
+// work to finish on its own.
 class HostPrinterPort : public PrinterPort {
  public:
-  HostPrinterPort(std::string destination, std::filesystem::path currentDirectory);
+  using EndAsked = std::function<bool()>;
+  HostPrinterPort(std::string destination, std::filesystem::path currentDirectory,
+                  EndAsked endAsked = nullptr);
   ~HostPrinterPort() override;
   HostPrinterPort(const HostPrinterPort&) = delete;
   HostPrinterPort& operator=(const HostPrinterPort&) = delete;
@@ -41,11 +51,16 @@ class HostPrinterPort : public PrinterPort {
   enum class Kind { file, device, command };
   bool open();
   bool startCommand();
+  // Waits until the descriptor is ready for events, at most timeoutMs, or
+  // until the program is asked to end; true when it is ready.
+  bool waitReady(int descriptor, short events, int timeoutMs) const;
+  void waitForCommand();
   std::uint8_t deviceStatus() const;
   void close();
 
   std::string destination_;
   std::filesystem::path currentDirectory_;
+  EndAsked endAsked_;
   Kind kind_ = Kind::file;
   int fd_ = -1;
   pid_t child_ = -1;
@@ -56,8 +71,8 @@ class HostPrinterPort : public PrinterPort {
 // in the current directory.
 class HostPrinters : public Printers {
  public:
-  explicit HostPrinters(const std::array<std::string, 3>& destinations,
-                        const std::filesystem::path& currentDirectory);
+  HostPrinters(const std::array<std::string, 3>& destinations, const std::filesystem::path& currentDirectory,
+               const HostPrinterPort::EndAsked& endAsked = nullptr);
   PrinterPort* port(int printerNumber) override;
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ void signalChildEnded(int pid);
 // The user and system CPU time the process has used, in seconds; 0 when it
 // cannot be told.
 double cpuSeconds(int pid);
+// The most memory the process has held in RAM so far (its high-water
+// resident size), in bytes; 0 when it cannot be told.
+std::size_t peakMemoryBytes(int pid);
 // Removes path when it is a socket; anything else there is left alone.
 void removeSocket(const std::filesystem::path& path);
 

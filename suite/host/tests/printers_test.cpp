@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,60 @@ TEST(HostPrinters, CommandThatEndsMidReportIsAnIoErrorUntilTheReportEnds) {
 
 // A pseudo-terminal is a character device that takes a big text a part at a
 // time while its reader, slower than the program, empties it.
+// A named pipe is a printer while a reader has it open: without one it is
+// not ready at once, with one it takes the report as its reader goes.
+TEST(HostPrinters, NamedPipeTakesWhatItsReaderTakes) {
+  TempDirectory dir;
+  const fs::path pipe = dir.path() / "printer.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  HostPrinters printers({"printer.fifo", "", ""}, dir.path());
+  EXPECT_NE(print(printers, ".\r\n").status & printer_status::kTimeOut, 0);
+  printers.port(1)->endReport();
+
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string report = bigReport(300000);
+  std::string received;
+  std::thread slowReader([&] {
+    char piece[1000];
+    for (;;) {
+      pollfd ready{reader, POLLIN, 0};
+      if (::poll(&ready, 1, 5000) <= 0) break;
+      const ssize_t got = ::read(reader, piece, sizeof piece);
+      if (got <= 0) break;
+      received.append(piece, static_cast<std::size_t>(got));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  const PrinterSent sent = printers.port(1)->send(report);
+  printers.port(1)->endReport();
+  slowReader.join();
+  ::close(reader);
+  EXPECT_EQ(failingStatus(sent.status), 0);
+  EXPECT_EQ(sent.bytes, report.size());
+  EXPECT_TRUE(received == report) << received.size() << " of " << report.size() << " bytes";
+}
+
+// A program asked to end is not held up by a printer command that takes
+// nothing: the send comes back with what went, reporting no failure that did
+// not happen, and the report's end leaves the command to finish on its own.
+TEST(HostPrinters, AnEndRequestCutsThePrinterWaitsShort) {
+  TempDirectory dir;
+  std::atomic<bool> endAsked{false};
+  HostPrinters printers({"|sleep 3; touch finished", "", ""}, dir.path(), [&] { return endAsked.load(); });
+  std::thread asker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    endAsked = true;
+  });
+  const PrinterSent sent = printers.port(1)->send(bigReport(300000));
+  asker.join();
+  EXPECT_EQ(failingStatus(sent.status), 0);
+  EXPECT_GT(sent.bytes, 0U);
+  EXPECT_LT(sent.bytes, 300000U);
+  printers.port(1)->endReport();
+  EXPECT_FALSE(fs::exists(dir.path() / "finished")) << "the end of the report waited for the command";
+}
+
 TEST(HostPrinters, DeviceTakesABigTextInPartsAsItsReaderGoes) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);

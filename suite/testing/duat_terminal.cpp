@@ -1,0 +1,113 @@
+#include "suite/testing/duat_terminal.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include "suite/console.h"
+#include "suite/cp437.h"
+#include "suite/teletype.h"
+#include "suite/testing/state_file_text.h"
+
+namespace suite::testing {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::size_t kSendBytes = 64 * 1024;
+constexpr int kWindowRows = suite::Console::kRows - 1;
+constexpr auto kStartLimit = std::chrono::seconds(10);
+// The capture's header ends with a line of one blank.
+constexpr std::string_view kHeaderEnd = "\r\n \r\n";
+
+// The state file and the settings file in directory, before the program starts.
+const fs::path& withFiles(const fs::path& directory, const std::string& settingsFile) {
+  std::ofstream(directory / "state.txt") << stateFileText({.textColor = 7, .backgroundColor = 1});
+  std::ofstream(directory / "avduat.dat", std::ios::binary) << settingsFile;
+  return directory;
+}
+
+}  // namespace
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uintmax_t fileSize(const fs::path& path) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(path, missing);
+  return missing ? 0 : size;
+}
+
+std::string pseudoRandomBytes(std::size_t count) {
+  std::mt19937 generator(1989);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(generator() & 0xff);
+  return bytes;
+}
+
+std::vector<std::u32string> windowAfter(std::string_view bytes) {
+  suite::Console console;
+  suite::Teletype(console, 1, kWindowRows).write(bytes);
+  std::vector<std::u32string> rows;
+  for (int row = 1; row <= kWindowRows; ++row) {
+    std::u32string text;
+    for (const char byte : console.rowText(row))
+      text += suite::cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+LineFlood::LineFlood(suite::host::PseudoTerminal& line, std::string bytes)
+    : bytes_(std::move(bytes)), thread_([&line, this] {
+        try {
+          for (std::size_t sent = 0; sent < bytes_.size() && !stopped_; sent += kSendBytes) {
+            line.send(std::string_view(bytes_).substr(sent, kSendBytes));
+            sent_ = std::min(sent + kSendBytes, bytes_.size());
+          }
+        } catch (const std::runtime_error& refused) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          failure_ = refused.what();
+        }
+        done_ = true;
+      }) {}
+
+LineFlood::~LineFlood() { thread_.join(); }
+
+std::string LineFlood::failure() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
+}
+
+DuatTerminal::DuatTerminal(const fs::path& program, const std::string& settingsFile,
+                           const std::vector<std::string>& environment)
+    : program_(
+          program, {"avduat", "state.txt"},
+          [&] {
+            std::vector<std::string> all = environment;
+            all.push_back("AV_COM1=" + line_.devicePath());
+            return programEnvironment(all);
+          }(),
+          withFiles(directory_.path(), settingsFile), screen_) {
+  if (!waitUntil([&] { return screen_.rowHolds(1, U"D U A T   C O M M U N I C A T I O N"); }, kStartLimit))
+    throw std::runtime_error("no dial screen:\n" + screen_.shown());
+  screen_.type("\r");
+  const auto terminalOpen = [&] {
+    const std::string capture = fileBytes(capturePath());
+    return screen_.rowHolds(suite::Console::kRows, U"Alt-H (Hang up") && line_.raw() &&
+           capture.size() >= kHeaderEnd.size() &&
+           capture.compare(capture.size() - kHeaderEnd.size(), kHeaderEnd.size(), kHeaderEnd) == 0;
+  };
+  if (!waitUntil(terminalOpen, kStartLimit)) throw std::runtime_error("no terminal:\n" + screen_.shown());
+}
+
+std::string DuatTerminal::captured() const {
+  const std::string capture = fileBytes(capturePath());
+  const std::size_t end = capture.find(kHeaderEnd);
+  return end == std::string::npos ? std::string() : capture.substr(end + kHeaderEnd.size());
+}
+
+}  // namespace suite::testing
