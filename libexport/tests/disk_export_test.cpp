@@ -9,6 +9,7 @@
 #include "suite/exits.h"
 #include "suite/formats.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/testing/tiny_filesystem.h"
 
 namespace libexport {
 namespace {
@@ -205,6 +206,42 @@ TEST_F(DiskExportTest, AFullDiskLeavesTheOldFileAndTheNextExportWorks) {
   thenQuit();
   EXPECT_EQ(runOn(disk, tp.terminal), 0);
   EXPECT_EQ(tp.readFile("avlx.dat"), fileOf(kColoradoAirports));
+}
+
+// A real disk that is full, then one with room for the unsorted file only.
+TEST_F(DiskExportTest, ADiskThatCannotTakeTheExportKeepsTheOldFileOrTheUnsortedLines) {
+  suite::testing::TinyFilesystem tiny(tp.dir(), 1024);
+  if (!tiny.mounted()) GTEST_SKIP() << "a tiny file system to fill needs root to be mounted";
+  writeEmptyLibraries(tp);
+  writeDemoLibraries();
+  tp.writeFile("avlx.dat", "an old export\r\n");
+  const auto leftovers = [&] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tp.dir())) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.' || name == "avlx.$$$") names.push_back(name);
+    }
+    return names;
+  };
+  tiny.fill();
+  exportToDisk(LibraryKind::airportLibrary, "CO", "", "", "", "");
+  tp.terminal.then([&] {
+    EXPECT_EQ(tp.row(1), suite::textField("Disk full", 80));
+    EXPECT_EQ(tp.text(6, 1, 51), "AVLX.$$$ cannot be written: No space left on device");
+  });
+  tp.terminal.type("x").then([&] {
+    EXPECT_EQ(tp.readFile("avlx.dat"), "an old export\r\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    tiny.makeRoom();
+    tiny.leaveRoom(4);
+  });
+  tp.terminal.key(kAltX).then([&] { EXPECT_EQ(tp.text(17, 25, 14), "Task Completed"); }).wait(3000);
+  thenQuit();
+  EXPECT_EQ(runExport(), 0);
+  std::vector<std::string> lines = linesOf(tp.readFile("avlx.dat"));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, kColoradoAirports);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(DiskExportTest, LinesThatCannotBeSortedAreKeptUnsorted) {
