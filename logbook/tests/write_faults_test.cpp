@@ -10,25 +10,15 @@
 #include "suite/testing/end_to_end.h"
 #include "suite/testing/fault_injection.h"
 #include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tmux_driver.h"
 
 namespace logbook {
 namespace {
 
-using suite::testing::InjectedFault;
+using suite::testing::FaultCase;
+using suite::testing::FaultedProgram;
 
 const std::string kLogbook = SUITE_BIN_DIR "/avpl";
-const std::string kRename = "rename,renameat,renameat2";
-const std::vector<std::string> kFilesKept = {"state.txt", "avwrnd.dat", "pl.dat", "pllog.dat", "strace.log"};
-
-// One failing system call of the real logbook, and the problem it shows.
-struct WriteFault {
-  const char* what;
-  InjectedFault fault;
-  const char* file;  // the file of the failing call, as the trace names it
-  const char* problem;
-};
+const std::vector<std::string> kFiles = {"state.txt", "avwrnd.dat", "pl.dat", "pllog.dat"};
 
 class WriteFaultsTest : public ::testing::Test {
  protected:
@@ -37,11 +27,11 @@ class WriteFaultsTest : public ::testing::Test {
   }
 };
 
-// The logbook of the sample pilot with two flights, run under strace with
-// one fault; the fault comes once, so the next attempt meets none.
-class LogbookRun {
+// The logbook of the sample pilot with two flights, under strace with one
+// fault; the fault comes once, so the next attempt meets none.
+class LogbookRun : public FaultedProgram {
  public:
-  explicit LogbookRun(const WriteFault& fault) : fault_(fault) {
+  explicit LogbookRun(const FaultCase& fault) : FaultedProgram(fault) {
     files.writeFile("state.txt",
                     suite::testing::stateFileText({.logbookFunction = 1, .aircraft = {"N4321K"}}));
     files.writeFile("avwrnd.dat", "");
@@ -54,18 +44,7 @@ class LogbookRun {
   }
 
   ::testing::AssertionResult start() {
-    InjectedFault injected = fault_.fault;
-    if (!injected.file.empty()) injected.file = files.dir() / injected.file;
-    if (!suite::testing::startWithFault(tmux, injected, files.dir() / "strace.log", kLogbook, {"state.txt"},
-                                        files.dir())) {
-      return ::testing::AssertionFailure() << "strace did not start under tmux";
-    }
-    return shows({}, "Pilot name........: JOHN Q PILOT");
-  }
-  ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& shown) {
-    tmux.sendKeys(keys);
-    if (tmux.waitFor(shown)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
+    return FaultedProgram::start(kLogbook, {"state.txt"}, "Pilot name........: JOHN Q PILOT");
   }
   // MEL 1.0 typed and taken, then logged.
   ::testing::AssertionResult logFlight() {
@@ -75,7 +54,7 @@ class LogbookRun {
     return logTheFlightInTheGrid();
   }
   // The grid of a flight kept after a failed log starts on its first field:
-  // Right moves to DAY, where the flight can be logged.
+  // Right moves on to DAY, where the flight can be logged.
   ::testing::AssertionResult backToTheSplitFields() {
     for (int field = 0; field < 4; ++field) {
       if (tmux.waitFor("Log hours", std::chrono::milliseconds(500))) return ::testing::AssertionSuccess();
@@ -94,61 +73,43 @@ class LogbookRun {
     tmux.sendKeys({"Enter"});
     return ::testing::AssertionSuccess();
   }
-  // The files as they were, nothing beside them, and the one injected call
-  // on the file the fault aims at.
+  // The files as they were, nothing beside them, and one injected call: the
+  // one the fault aims at.
   void expectUnchanged() {
     EXPECT_EQ(files.readFile("pl.dat"), profile);
     EXPECT_EQ(files.readFile("pllog.dat"), log);
-    EXPECT_EQ(suite::testing::unexpectedFiles(files.dir(), kFilesKept), std::vector<std::string>{});
-    const std::vector<std::string> injected = suite::testing::injectedCalls(files.dir() / "strace.log");
-    ASSERT_EQ(injected.size(), 1U);
-    EXPECT_NE(injected[0].find(fault_.file), std::string::npos) << injected[0];
-  }
-  // Q in the menu the logbook returned to ends the run.
-  void quitTheMenu() {
-    ASSERT_TRUE(shows({}, "S U I T E   M E N U"));
-    tmux.sendKeys({"q"});
-    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
-    EXPECT_EQ(tmux.exitStatus(), 0);
+    EXPECT_EQ(filesBeside(kFiles), std::vector<std::string>{});
+    EXPECT_TRUE(injectedOnce());
   }
 
- private:
-  const WriteFault& fault_;
-
- public:
-  suite::testing::TestPlatform files;
-  suite::testing::TmuxDriver tmux;
   std::string profile;
   std::string log;
 };
 
 TEST_F(WriteFaultsTest, AFailingCallOfAFlightAppendLogsNothingAndTheNextAttemptLogsIt) {
-  const WriteFault faults[] = {
-      {"the log's write",
-       {"write", "ENOSPC", "pllog.dat"},
-       "pllog.dat",
-       "could not be written: No space left on device."},
+  const FaultCase faults[] = {
+      {"the log's write", {"write", "ENOSPC", "pllog.dat"}, "pllog.dat>", "No space left on device."},
       {"the log's fsync",
        {"fsync", "EIO", "pllog.dat"},
-       "pllog.dat",
-       "could not be written: Input/output error."},
-      {"the profile's rename",
-       {kRename, "EIO", "", "2"},
-       "/pl.dat",
-       "pl.dat could not be saved: Input/output error."},
+       "pllog.dat>",
+       "pllog.dat could not be written: Input"},
+      {"the intent's fsync", {"fsync", "EIO"}, "/.plintent.dat.", "plintent.dat could not be written: Input"},
       {"the intent's rename",
-       {kRename, "EIO", "", "1"},
-       "plintent.dat",
-       "could not be written: Input/output error."},
-      {"the intent's fsync", {"fsync", "EIO"}, ".plintent.dat.", "could not be written: Input/output error."},
+       {suite::testing::kRenames, "EIO"},
+       "/plintent.dat\"",
+       "plintent.dat could not be written: Input"},
+      {"the profile's rename",
+       {suite::testing::kRenames, "EIO", "", "2"},
+       "/pl.dat\"",
+       "pl.dat could not be saved: Input"},
   };
-  for (const WriteFault& fault : faults) {
+  for (const FaultCase& fault : faults) {
     SCOPED_TRACE(fault.what);
     LogbookRun run(fault);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.logFlight());
     ASSERT_TRUE(run.shows({}, "The flight could not be added to pllog.dat:"));
-    ASSERT_TRUE(run.shows({}, fault.problem));
+    ASSERT_TRUE(run.shows({}, fault.shown));
     run.expectUnchanged();
 
     ASSERT_TRUE(run.shows({"Enter"}, "PILOT HOURS - ENTER FLIGHT HOURS"));
@@ -156,23 +117,23 @@ TEST_F(WriteFaultsTest, AFailingCallOfAFlightAppendLogsNothingAndTheNextAttemptL
     ASSERT_TRUE(run.logTheFlightInTheGrid());
     ASSERT_TRUE(run.shows({}, "Pilot name........: JOHN Q PILOT"));
     ASSERT_TRUE(run.shows({"Escape"}, "S U I T E   M E N U"));
-    run.quitTheMenu();
+    ASSERT_TRUE(run.quitTheMenu());
     const std::vector<FlightRecord> records = parseFlightLog(run.files.readFile("pllog.dat"));
     ASSERT_EQ(records.size(), 3U);
     EXPECT_EQ(records[2].remarks, "X");
     const ProfileRead saved = parseProfile(run.files.readFile("pl.dat"));
     ASSERT_TRUE(saved.profile);
     EXPECT_FLOAT_EQ(saved.profile->hourTotals[kTotal], testing::sampleProfile().hourTotals[kTotal] + 1.0F);
-    EXPECT_FALSE(run.files.exists("plintent.dat"));
+    EXPECT_EQ(run.filesBeside(kFiles), std::vector<std::string>{});
   }
 }
 
 TEST_F(WriteFaultsTest, AFailingCallOfTheProfileSaveKeepsTheOldFileAndTryAgainSavesIt) {
-  const WriteFault faults[] = {
-      {"the rename", {kRename, "EIO"}, "/pl.dat", "Input/output error."},
-      {"the fsync", {"fsync", "EIO"}, ".pl.dat.", "Input/output error."},
+  const FaultCase faults[] = {
+      {"the fsync", {"fsync", "EIO"}, "/.pl.dat.", "Input/output error."},
+      {"the rename", {suite::testing::kRenames, "EIO"}, "/pl.dat\"", "Input/output error."},
   };
-  for (const WriteFault& fault : faults) {
+  for (const FaultCase& fault : faults) {
     SCOPED_TRACE(fault.what);
     LogbookRun run(fault);
     ASSERT_TRUE(run.start());
@@ -181,11 +142,11 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheProfileSaveKeepsTheOldFileAndTryAgainSa
     run.tmux.typeText("NEW NAME");
     ASSERT_TRUE(run.shows({"Enter"}, "Pilot name........: NEW NAME"));
     ASSERT_TRUE(run.shows({"Escape"}, "The logbook file pl.dat could not be saved:"));
-    ASSERT_TRUE(run.shows({}, fault.problem));
+    ASSERT_TRUE(run.shows({}, fault.shown));
     run.expectUnchanged();
 
     run.tmux.sendKeys({"t"});
-    run.quitTheMenu();
+    ASSERT_TRUE(run.quitTheMenu());
     const ProfileRead saved = parseProfile(run.files.readFile("pl.dat"));
     ASSERT_TRUE(saved.profile);
     EXPECT_EQ(saved.profile->pilotProfile[kPilotName], "NEW NAME");

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
 namespace suite::testing {
@@ -11,34 +14,63 @@ namespace suite::testing {
 // A failure that strace injects into the system calls of a real program: the
 // calls named in syscalls ("rename,renameat,renameat2") fail with error
 // ("EIO", "ENOSPC") at the when-th of them (strace's FIRST[..LAST][+STEP]).
-// With a file, only calls that work on a descriptor open on it, or name it
-// first, count (strace -P; a rename is matched by its first name only, which
-// is the random one of a temporary); without one, every call of those names
-// does, which suits the calls only data files get (fsync, rename).
+// With a file (a name in the program's directory), only calls that work on a
+// descriptor open on it, or name it first, count (strace -P; a rename is
+// matched by its first name only, the random one of a temporary); without
+// one, every call of those names does, which suits the calls only data files
+// get (fsync, rename).
 struct InjectedFault {
   std::string syscalls;
   std::string error;
-  std::filesystem::path file{};
+  std::string file{};
   std::string when = "1";
 };
 
-// Where strace is, for requireEndToEnd.
+// One row of a table of faults: its name for the trace, the fault, what the
+// trace line of the failing call holds (a path, or the start of a
+// temporary's name) and what the screen shows then.
+struct FaultCase {
+  const char* what;
+  InjectedFault fault;
+  const char* call;
+  const char* shown;
+};
+
+// The calls that rename a file.
+constexpr const char* kRenames = "rename,renameat,renameat2";
+
+// The tool requireEndToEnd looks for.
 constexpr const char* kStrace = "strace";
 
-// Starts program with its arguments in directory under strace with the
-// fault, on the screen of tmux (see TmuxDriver::start; the leak check of a
-// sanitizer build is turned off, since it cannot run under a tracer). The
-// traced calls go to log, each descriptor with its file (strace -y).
-bool startWithFault(TmuxDriver& tmux, const InjectedFault& fault, const std::filesystem::path& log,
-                    const std::string& program, const std::vector<std::string>& arguments,
-                    const std::filesystem::path& directory, TmuxDriver::Environment env = {});
+// One real program run under strace with a fault, on the screen of tmux, in
+// a fresh directory (files). The calls strace traces go to "strace.log"
+// there, each descriptor with its file (strace -y).
+class FaultedProgram {
+ public:
+  static constexpr const char* kTraceLog = "strace.log";
 
-// The lines of the log that strace marks as injected.
-std::vector<std::string> injectedCalls(const std::filesystem::path& log);
+  explicit FaultedProgram(const FaultCase& fault) : fault_(fault) {}
 
-// The names in directory that are not in expected: what a write left beside
-// the files (temporaries, an intent).
-std::vector<std::string> unexpectedFiles(const std::filesystem::path& directory,
-                                         const std::vector<std::string>& expected);
+  // Starts program (a path) with its arguments and settings (see
+  // TmuxDriver::start; the leak check of a sanitizer build is turned off,
+  // since it cannot run under a tracer), and waits until it shows shown.
+  ::testing::AssertionResult start(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::string& shown, TmuxDriver::Environment env = {});
+  // Sends keys and waits until the screen shows text.
+  ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& text);
+  // Success when strace injected the fault once, on the call of the case.
+  ::testing::AssertionResult injectedOnce() const;
+  // The names in the directory beyond kept and the trace log: what a write
+  // left beside the files (temporaries, an intent).
+  std::vector<std::string> filesBeside(const std::vector<std::string>& kept) const;
+  // Q in the menu the program has started ends the run with status 0.
+  ::testing::AssertionResult quitTheMenu();
+
+  TestPlatform files;
+  TmuxDriver tmux;
+
+ private:
+  const FaultCase& fault_;
+};
 
 }  // namespace suite::testing
