@@ -39,12 +39,13 @@ struct FaultCase {
 // The calls that rename a file.
 constexpr const char* kRenames = "rename,renameat,renameat2";
 
-// The tool requireEndToEnd looks for.
+// The tool to name to requireEndToEnd.
 constexpr const char* kStrace = "strace";
 
-// One real program run under strace with a fault, on the screen of tmux, in
-// a fresh directory (files). The calls strace traces go to "strace.log"
-// there, each descriptor with its file (strace -y).
+// One real program run under strace with the fault of a case (which must
+// outlive it), on the screen of tmux, in a fresh directory (files). The calls
+// strace traces go to "strace.log" there, each descriptor with its file
+// (strace -y).
 class FaultedProgram {
  public:
   static constexpr const char* kTraceLog = "strace.log";
