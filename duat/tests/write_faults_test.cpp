@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "duat/model/settings_file.h"
 #include "suite/testing/end_to_end.h"
 #include "suite/testing/fault_injection.h"
+#include "suite/testing/program_screen.h"
 #include "suite/testing/scripted_modem.h"
 #include "suite/testing/state_file_text.h"
 
@@ -17,7 +19,8 @@ using suite::testing::FaultedProgram;
 
 const std::string kDuat = SUITE_BIN_DIR "/avduat";
 const std::string kDialScreen = "D U A T   C O M M U N I C A T I O N";
-const std::vector<std::string> kFiles = {"state.txt", "avduat.dat", "duat.tmp"};
+const std::string kPrinted = "report.prn";
+const std::vector<std::string> kFiles = {"state.txt", "avduat.dat", "duat.tmp", kPrinted};
 
 class WriteFaultsTest : public ::testing::Test {
  protected:
@@ -38,7 +41,9 @@ class DuatRun : public FaultedProgram {
     settings = files.readFile("avduat.dat");
   }
   ::testing::AssertionResult start() {
-    return FaultedProgram::start(kDuat, {"state.txt"}, kDialScreen, {{"AV_COM1", modem.devicePath()}});
+    return FaultedProgram::start(
+        kDuat, {"state.txt"}, kDialScreen,
+        {{"AV_COM1", modem.devicePath()}, {"AV_LPT1", (files.dir() / kPrinted).string()}});
   }
   // Opens the line and takes what the modem sends until the screen shows it.
   ::testing::AssertionResult connectAndReceive(const std::string& text) {
@@ -52,10 +57,16 @@ class DuatRun : public FaultedProgram {
     if (!capture.starts_with("Aviscribe DUAT Weather Briefing\r\n")) return "no header: " + capture;
     return capture.substr(capture.find(" \r\n") + 3);
   }
-  // A key ends the failure's pause; a connection with no fault is captured
-  // whole and hung up, and Esc leaves to the menu.
+  // The last report printed with P on the dial screen, once it has ended.
+  std::string printedReport() {
+    tmux.sendKeys({"p"});
+    suite::testing::waitUntil([&] { return files.readFile(kPrinted).ends_with("\f\r\n"); },
+                              std::chrono::seconds(10));
+    return files.readFile(kPrinted);
+  }
+  // A connection with no fault is captured whole and hung up, and Esc
+  // leaves to the menu.
   void nextConnectionWorks() {
-    ASSERT_TRUE(shows({"Space"}, kDialScreen));
     ASSERT_TRUE(connectAndReceive("OK"));
     ASSERT_TRUE(shows({"M-h"}, "Do you wish to print a DUAT report (Y/N)?"));
     ASSERT_TRUE(shows({"n"}, kDialScreen));
@@ -117,6 +128,10 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheCaptureKeepsWhatCameBeforeAndTheNextCon
     EXPECT_EQ(run.files.readFile("avduat.dat"), run.settings);
     EXPECT_EQ(run.filesBeside(kFiles), std::vector<std::string>{});
     EXPECT_TRUE(run.injectedOnce());
+    // A key ends the failure's pause; what was captured prints.
+    ASSERT_TRUE(run.shows({"Space"}, kDialScreen));
+    const std::string report = run.printedReport();
+    EXPECT_NE(report.find("\r\n" + kept + "\f\r\n"), std::string::npos) << report;
     run.nextConnectionWorks();
   }
 }
