@@ -92,7 +92,7 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheSettingsSaveKeepsTheOldFileAndTheNextEs
     ASSERT_TRUE(run.shows({"Escape"}, fault.shown));
     EXPECT_EQ(run.files.readFile("avduat.dat"), run.settings);
     EXPECT_EQ(run.filesBeside(kFiles), std::vector<std::string>{});
-    EXPECT_TRUE(run.injectedOnce());
+    EXPECT_TRUE(run.injectedAsPlanned());
 
     ASSERT_TRUE(run.shows({"Space"}, kDialScreen));
     ASSERT_TRUE(run.shows({"Escape"}, "S U I T E   M E N U"));
@@ -127,7 +127,7 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheCaptureKeepsWhatCameBeforeAndTheNextCon
     EXPECT_EQ(run.captured(), kept);
     EXPECT_EQ(run.files.readFile("avduat.dat"), run.settings);
     EXPECT_EQ(run.filesBeside(kFiles), std::vector<std::string>{});
-    EXPECT_TRUE(run.injectedOnce());
+    EXPECT_TRUE(run.injectedAsPlanned());
     // A key ends the failure's pause; what was captured prints.
     ASSERT_TRUE(run.shows({"Space"}, kDialScreen));
     const std::string report = run.printedReport();

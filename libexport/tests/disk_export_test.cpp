@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
@@ -54,6 +55,15 @@ class FullDisk : public suite::host::PosixDisk {
  private:
   std::string file_;
   int failing_;
+};
+
+// A disk on which "avlx.dat" can be neither replaced nor renamed over.
+class LockedExportDisk : public FullDisk {
+ public:
+  explicit LockedExportDisk(const fs::path& directory) : FullDisk(directory, "avlx.dat", 1) {}
+  suite::DiskStatus renameOver(std::string_view, std::string_view) override {
+    return {suite::DiskError::ioError, "Input/output error"};
+  }
 };
 
 class DiskExportTest : public ExportTest {
@@ -256,6 +266,18 @@ TEST_F(DiskExportTest, LinesThatCannotBeSortedAreKeptUnsorted) {
   EXPECT_EQ(linesOf(tp.readFile("avlx.dat")),
             (std::vector<std::string>{"ZZ,CO,B,00.00.00,00.00.00,0,0,,,,0,UKN,UKN,UKN,UKN",
                                       "AA,CO,A,00.00.00,00.00.00,0,0,,,,0,UKN,UKN,UKN,UKN"}));
+  EXPECT_FALSE(tp.exists("avlx.$$$"));
+}
+
+TEST_F(DiskExportTest, AnExportThatCannotTakeThePlaceOfTheOldFileLeavesIt) {
+  writeLibrary(tp, LibraryKind::airportLibrary, numberedAirports(2));
+  tp.writeFile("avlx.dat", "an old export\r\n");
+  LockedExportDisk disk(tp.dir());
+  tp.terminal.key(kAltX);
+  tp.terminal.then([&] { EXPECT_EQ(text(1, 1, 21), "No avlx.$$$ available"); }).wait(3000);
+  thenQuit();
+  EXPECT_EQ(runOn(disk, tp.terminal), 0);
+  EXPECT_EQ(tp.readFile("avlx.dat"), "an old export\r\n");
   EXPECT_FALSE(tp.exists("avlx.$$$"));
 }
 

@@ -73,6 +73,12 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheExportKeepsTheOldFileOrTheUnsortedLines
        {suite::testing::kRenames, "EIO", "", "2"},
        "/avlx.dat\"",
        "Task Completed"},
+      // Nor can the unsorted one take its place: the old file stays.
+      {"both renames to avlx.dat",
+       {suite::testing::kRenames, "EIO", "", "2..3"},
+       "/avlx.dat\"",
+       "No avlx.$$$ available",
+       2},
   };
   for (const FaultCase& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -80,8 +86,7 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheExportKeepsTheOldFileOrTheUnsortedLines
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.exportColorado());
     ASSERT_TRUE(run.shows({}, fault.shown));
-    EXPECT_TRUE(run.injectedOnce());
-    EXPECT_EQ(run.filesBesideTheExport(), std::vector<std::string>{});
+    EXPECT_TRUE(run.injectedAsPlanned());
     const bool keptUnsorted = std::string(fault.shown) == "Task Completed";
     if (keptUnsorted) {
       ASSERT_TRUE(run.shows({}, "Alt-Xport"));
@@ -91,8 +96,10 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheExportKeepsTheOldFileOrTheUnsortedLines
       EXPECT_EQ(lines.front().substr(0, 24), "ALAMOSA,CO,SAN LUIS VLY,");
     } else {
       EXPECT_EQ(run.files.readFile("avlx.dat"), kOldExport);
-      ASSERT_TRUE(run.shows({"x"}, "Alt-Xport"));
+      if (fault.calls == 1) run.tmux.sendKeys({"x"});  // the key the error report waits for
+      ASSERT_TRUE(run.shows({}, "Alt-Xport"));
     }
+    EXPECT_EQ(run.filesBesideTheExport(), std::vector<std::string>{});
 
     ASSERT_TRUE(run.shows({"M-x"}, "Task Completed"));
     ASSERT_TRUE(run.shows({}, "Alt-Xport"));

@@ -79,7 +79,7 @@ class LogbookRun : public FaultedProgram {
     EXPECT_EQ(files.readFile("pl.dat"), profile);
     EXPECT_EQ(files.readFile("pllog.dat"), log);
     EXPECT_EQ(filesBeside(kFiles), std::vector<std::string>{});
-    EXPECT_TRUE(injectedOnce());
+    EXPECT_TRUE(injectedAsPlanned());
   }
 
   std::string profile;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <string_view>
 
 namespace suite::testing {
 namespace fs = std::filesystem;
@@ -50,17 +49,17 @@ std::vector<std::string> straceArguments(const InjectedFault& fault, const fs::p
                                        << std::ifstream(files.dir() / kTraceLog).rdbuf();
 }
 
-::testing::AssertionResult FaultedProgram::injectedOnce() const {
-  const std::string_view file = fault_.call;
+::testing::AssertionResult FaultedProgram::injectedAsPlanned() const {
   std::ifstream log(files.dir() / kTraceLog);
   std::vector<std::string> injected;
   for (std::string line; std::getline(log, line);) {
     if (line.find("(INJECTED)") != std::string::npos) injected.push_back(line);
   }
-  if (injected.size() == 1 && injected[0].find(file) != std::string::npos)
+  const auto onTheCall = [&](const std::string& line) { return line.find(fault_.call) != std::string::npos; };
+  if (injected.size() == fault_.calls && std::all_of(injected.begin(), injected.end(), onTheCall))
     return ::testing::AssertionSuccess();
   ::testing::AssertionResult failure = ::testing::AssertionFailure();
-  failure << injected.size() << " injected call(s), wanted one on " << file << ":";
+  failure << injected.size() << " injected call(s), wanted " << fault_.calls << " on " << fault_.call << ":";
   for (const std::string& line : injected) failure << "\n" << line;
   return failure;
 }

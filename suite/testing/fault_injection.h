@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,13 +28,14 @@ struct InjectedFault {
 };
 
 // One row of a table of faults: its name for the trace, the fault, what the
-// trace line of the failing call holds (a path, or the start of a
-// temporary's name) and what the screen shows then.
+// trace lines of the failing calls hold (a path, or the start of a
+// temporary's name), what the screen shows then, and how many calls fail.
 struct FaultCase {
   const char* what;
   InjectedFault fault;
   const char* call;
   const char* shown;
+  std::size_t calls = 1;
 };
 
 // The calls that rename a file.
@@ -59,8 +61,8 @@ class FaultedProgram {
                                    const std::string& shown, TmuxDriver::Environment env = {});
   // Sends keys and waits until the screen shows text.
   ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& text);
-  // Success when strace injected the fault once, on the call of the case.
-  ::testing::AssertionResult injectedOnce() const;
+  // Success when strace injected the fault into the calls of the case.
+  ::testing::AssertionResult injectedAsPlanned() const;
   // The names in the directory beyond kept and the trace log: what a write
   // left beside the files (temporaries, an intent).
   std::vector<std::string> filesBeside(const std::vector<std::string>& kept) const;
