@@ -28,8 +28,7 @@ Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_
   // Asked to end by the system (the terminal closed, a shutdown): the leave
   // without its questions, so that a changed profile is not lost.
   platform.onEndRequest = [this](suite::EndRequest) {
-    if (context_.profileChanged)
-      saveProfile(context_.platform.disk, context_.files.profileFile, context_.logbook);
+    if (context_.profileChanged) commitProfile(context_.platform.disk, context_.files, context_.logbook);
   };
   suite::useNormalColors(platform);
   platform.console.showCursor(false);
@@ -128,19 +127,18 @@ void Logbook::loadLogbookProfile() {
 
 void Logbook::saveLogbookProfile() {
   for (;;) {
-    const suite::DiskStatus status =
-        saveProfile(context_.platform.disk, context_.files.profileFile, context_.logbook);
-    if (status.ok()) context_.savedProfile = context_.logbook;
-    if (status.ok() || !askSaveAgain(status)) return;
+    const CommitResult saved = commitProfile(context_.platform.disk, context_.files, context_.logbook);
+    if (saved.ok()) context_.savedProfile = context_.logbook;
+    if (saved.ok() || !askSaveAgain(saved.problem)) return;
   }
 }
 
 // After a failed save: true to try again, false to leave without saving.
-bool Logbook::askSaveAgain(const suite::DiskStatus& status) {
+bool Logbook::askSaveAgain(const std::string& problem) {
   suite::Platform& platform = context_.platform;
-  suite::showNotice(platform, {"The logbook file " + context_.files.profileFile + " could not be saved:",
-                               status.reason + ".", "", "T  Try again",
-                               "L  Leave without saving the totals and profile changes"});
+  suite::showNotice(
+      platform, {"The logbook file " + context_.files.profileFile + " could not be saved:", problem + ".", "",
+                 "T  Try again", "L  Leave without saving the totals and profile changes"});
   const char answer = suite::chooseLetter(platform, "TL");
   platform.console.clear();
   return answer == 'T';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "logbook/logbook_context.h"
 #include "suite/disk.h"
 #include "suite/platform.h"
@@ -28,7 +30,7 @@ class Logbook {
   void finishPendingChange();
   void loadLogbookProfile();
   void saveLogbookProfile();
-  bool askSaveAgain(const suite::DiskStatus& status);
+  bool askSaveAgain(const std::string& problem);
 
   LogbookContext context_;
 };

@@ -57,6 +57,11 @@ class Disk {
   // exact name form are touched.
   virtual void removeLeftoverTemporaries(std::string_view dosName) = 0;
   virtual DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) = 0;
+  // Renames a file over another, which it replaces in one step when there is
+  // one (renameFile refuses an existing target, as DOS does); a failure
+  // leaves both as they were. A target that is not a regular file the user
+  // may write is refused.
+  virtual DiskStatus renameOver(std::string_view fromDosName, std::string_view toDosName) = 0;
 };
 
 }  // namespace suite

@@ -8,6 +8,7 @@
 #include "duat/model/capture_file.h"
 #include "duat/model/service_numbers.h"
 #include "duat/tests/duat_fixture.h"
+#include "suite/testing/tiny_filesystem.h"
 
 namespace duat {
 namespace {
@@ -291,6 +292,36 @@ TEST_F(ConnectionTest, ACaptureFileThatCannotBeCreatedIsAProgramErrorAndTheLineI
   tp.terminal.wait(5000).key(keys::kEsc);
   runDuat();
   EXPECT_TRUE(modem.writes().empty());
+}
+
+// The disk fills in the middle of a briefing: what was captured stays, the
+// failure is a program error that closes the line, and the next connection,
+// with room again, captures from the start.
+TEST_F(ConnectionTest, ADiskThatFillsMidBriefingKeepsTheCaptureSoFarAndClosesTheLine) {
+  suite::testing::TinyFilesystem tiny(tp.dir(), 64);
+  if (!tiny.mounted()) GTEST_SKIP() << "a tiny file system to fill needs root to be mounted";
+  writeSettings(StoredSettings{});
+  const std::string briefing(4000, 'W');
+  tp.terminal.key(keys::kEnter);
+  modemSends("CONNECT 1200\r\n");
+  tp.terminal.then([&] { tiny.fill(); });
+  modemSends(briefing);
+  check([&] {
+    EXPECT_EQ(tp.text(8, 10, 17), "Program error 61 ");
+    EXPECT_FALSE(modem.portOpen());
+    const std::string captured = tp.readFile("duat.tmp");
+    const std::string received = kHeader + "CONNECT 1200\r\n" + briefing;
+    EXPECT_GE(captured.size(), kHeader.size() + 14);
+    EXPECT_LT(captured.size(), received.size());
+    EXPECT_EQ(captured, received.substr(0, captured.size()));
+    tiny.makeRoom();
+  });
+  tp.terminal.wait(5000).key(keys::kEnter);
+  modemSends("CONNECT 2400\r\n");
+  hangUpAndDecline();
+  tp.terminal.key(keys::kEsc);
+  runDuat();
+  EXPECT_EQ(tp.readFile("duat.tmp"), kHeader + "CONNECT 2400\r\n");
 }
 
 }  // namespace

@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "duat/model/failure_codes.h"
 #include "duat/tests/duat_fixture.h"
+#include "suite/testing/tiny_filesystem.h"
 
 namespace duat {
 namespace {
 
 namespace keys = suite::keys;
 namespace fs = std::filesystem;
+
+std::vector<std::string> entriesOf(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(FailureMessage, TheFourDeviceCodesHaveTheirOwnAndTheRestAreProgramErrors) {
   struct Case {
@@ -66,6 +77,27 @@ TEST_F(ErrorRecoveryTest, AFailedSaveKeepsTheChangeSoTheNextEscTriesAgain) {
   tp.terminal.wait(5000).then([&] {
     EXPECT_EQ(tp.attr(11, 40), highlight()) << "entry 2 still selected";
     fs::permissions(tp.dir() / "avduat.dat", fs::perms::owner_read | fs::perms::owner_write);
+  });
+  tp.terminal.key(keys::kEsc);
+  EXPECT_EQ(runDuat().next, suite::ProgramEnd::Next::startMenu);
+  EXPECT_EQ(settingsFile().selectedEntry, 2);
+}
+
+TEST_F(ErrorRecoveryTest, AFullDiskFailsTheSaveAndLeavesTheOldFileUntilThereIsRoom) {
+  suite::testing::TinyFilesystem tiny(tp.dir(), 64);
+  if (!tiny.mounted()) GTEST_SKIP() << "a tiny file system to fill needs root to be mounted";
+  writeSettings(StoredSettings{});
+  const std::string before = tp.readFile("avduat.dat");
+  tiny.fill();
+  tp.terminal.key(keys::kDown).key(keys::kEsc);
+  check([&] {
+    EXPECT_EQ(tp.text(8, 10, 17), "Program error 61 ");
+    EXPECT_EQ(tp.readFile("avduat.dat"), before);
+    EXPECT_EQ(entriesOf(tp.dir()), (std::vector<std::string>{"avduat.dat", "filler"}));
+  });
+  tp.terminal.wait(5000).then([&] {
+    EXPECT_EQ(tp.attr(11, 40), highlight()) << "entry 2 still selected";
+    tiny.makeRoom();
   });
   tp.terminal.key(keys::kEsc);
   EXPECT_EQ(runDuat().next, suite::ProgramEnd::Next::startMenu);

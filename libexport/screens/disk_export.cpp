@@ -78,16 +78,15 @@ std::string sortedLines(std::string_view bytes) {
 }
 
 // Sorts "avlx.$$$" into "avlx.dat"; when that cannot be written, the
-// unsorted file becomes "avlx.dat". False when neither worked.
+// unsorted file takes the place of "avlx.dat" in one step. False when
+// neither worked: the old "avlx.dat" then stays.
 bool makeExportFile(suite::Disk& disk) {
   std::string unsorted;
   if (disk.readFile(kUnsortedExportFile, unsorted).ok() &&
       disk.replaceFile(kExportFile, sortedLines(unsorted)).ok()) {
     return true;
   }
-  const suite::DiskStatus removed = disk.deleteFile(kExportFile);
-  if (!removed.ok() && removed.error != suite::DiskError::fileNotFound) return false;
-  return disk.renameFile(kUnsortedExportFile, kExportFile).ok();
+  return disk.renameOver(kUnsortedExportFile, kExportFile).ok();
 }
 
 Screen noExportFile(suite::Platform& platform) {

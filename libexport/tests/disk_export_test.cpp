@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
 #include "suite/exits.h"
 #include "suite/formats.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/testing/tiny_filesystem.h"
 
 namespace libexport {
 namespace {
@@ -53,6 +55,15 @@ class FullDisk : public suite::host::PosixDisk {
  private:
   std::string file_;
   int failing_;
+};
+
+// A disk on which "avlx.dat" can be neither replaced nor renamed over.
+class LockedExportDisk : public FullDisk {
+ public:
+  explicit LockedExportDisk(const fs::path& directory) : FullDisk(directory, "avlx.dat", 1) {}
+  suite::DiskStatus renameOver(std::string_view, std::string_view) override {
+    return {suite::DiskError::ioError, "Input/output error"};
+  }
 };
 
 class DiskExportTest : public ExportTest {
@@ -207,6 +218,42 @@ TEST_F(DiskExportTest, AFullDiskLeavesTheOldFileAndTheNextExportWorks) {
   EXPECT_EQ(tp.readFile("avlx.dat"), fileOf(kColoradoAirports));
 }
 
+// A real disk that is full, then one with room for the unsorted file only.
+TEST_F(DiskExportTest, ADiskThatCannotTakeTheExportKeepsTheOldFileOrTheUnsortedLines) {
+  suite::testing::TinyFilesystem tiny(tp.dir(), 1024);
+  if (!tiny.mounted()) GTEST_SKIP() << "a tiny file system to fill needs root to be mounted";
+  writeEmptyLibraries(tp);
+  writeDemoLibraries();
+  tp.writeFile("avlx.dat", "an old export\r\n");
+  const auto leftovers = [&] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(tp.dir())) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.' || name == "avlx.$$$") names.push_back(name);
+    }
+    return names;
+  };
+  tiny.fill();
+  exportToDisk(LibraryKind::airportLibrary, "CO", "", "", "", "");
+  tp.terminal.then([&] {
+    EXPECT_EQ(tp.row(1), suite::textField("Disk full", 80));
+    EXPECT_EQ(tp.text(6, 1, 51), "AVLX.$$$ cannot be written: No space left on device");
+  });
+  tp.terminal.type("x").then([&] {
+    EXPECT_EQ(tp.readFile("avlx.dat"), "an old export\r\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    tiny.makeRoom();
+    tiny.leaveRoom(4);
+  });
+  tp.terminal.key(kAltX).then([&] { EXPECT_EQ(tp.text(17, 25, 14), "Task Completed"); }).wait(3000);
+  thenQuit();
+  EXPECT_EQ(runExport(), 0);
+  std::vector<std::string> lines = linesOf(tp.readFile("avlx.dat"));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, kColoradoAirports);
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
 TEST_F(DiskExportTest, LinesThatCannotBeSortedAreKeptUnsorted) {
   writeLibrary(tp, LibraryKind::airportLibrary,
                {entryOf(SampleAirport{"B", "ZZ", "CO"}), entryOf(SampleAirport{"A", "AA", "CO"})});
@@ -219,6 +266,18 @@ TEST_F(DiskExportTest, LinesThatCannotBeSortedAreKeptUnsorted) {
   EXPECT_EQ(linesOf(tp.readFile("avlx.dat")),
             (std::vector<std::string>{"ZZ,CO,B,00.00.00,00.00.00,0,0,,,,0,UKN,UKN,UKN,UKN",
                                       "AA,CO,A,00.00.00,00.00.00,0,0,,,,0,UKN,UKN,UKN,UKN"}));
+  EXPECT_FALSE(tp.exists("avlx.$$$"));
+}
+
+TEST_F(DiskExportTest, AnExportThatCannotTakeThePlaceOfTheOldFileLeavesIt) {
+  writeLibrary(tp, LibraryKind::airportLibrary, numberedAirports(2));
+  tp.writeFile("avlx.dat", "an old export\r\n");
+  LockedExportDisk disk(tp.dir());
+  tp.terminal.key(kAltX);
+  tp.terminal.then([&] { EXPECT_EQ(text(1, 1, 21), "No avlx.$$$ available"); }).wait(3000);
+  thenQuit();
+  EXPECT_EQ(runOn(disk, tp.terminal), 0);
+  EXPECT_EQ(tp.readFile("avlx.dat"), "an old export\r\n");
   EXPECT_FALSE(tp.exists("avlx.$$$"));
 }
 

@@ -94,13 +94,26 @@ CommitResult applyToLog(suite::Disk& disk, const LogbookFiles& files, const Comm
   return {};
 }
 
+CommitResult replaceProfile(suite::Disk& disk, const LogbookFiles& files, std::string_view bytes) {
+  if (const suite::DiskStatus saved = disk.replaceFile(files.profileFile, bytes); !saved.ok()) {
+    return failed(Outcome::notDone, fileProblem(files.profileFile, "could not be saved", saved));
+  }
+  return {};
+}
+
 // The profile first, then the log: the profile is small and can be put back.
 CommitResult applyIntent(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
                          const FileRead& log) {
-  if (const suite::DiskStatus saved = disk.replaceFile(files.profileFile, intent.profileBytes); !saved.ok()) {
-    return failed(Outcome::notDone, fileProblem(files.profileFile, "could not be saved", saved));
-  }
+  if (CommitResult saved = replaceProfile(disk, files, intent.profileBytes); !saved.ok()) return saved;
   return applyToLog(disk, files, intent, log);
+}
+
+// A change an earlier commit left pending is finished before the next one,
+// whose intent would write over it; notDone while it cannot be finished.
+CommitResult finishEarlierChange(suite::Disk& disk, const LogbookFiles& files) {
+  CommitResult finished = finishPendingChange(disk, files);
+  if (finished.ok()) return finished;
+  return failed(Outcome::notDone, "an earlier change cannot be finished: " + finished.problem);
 }
 
 // Puts the profile back as it was before a change that could not be made.
@@ -110,7 +123,16 @@ bool restoreProfile(suite::Disk& disk, const LogbookFiles& files, const FileRead
   return restored.ok() || (!before.exists && restored.error == suite::DiskError::fileNotFound);
 }
 
-// log is the log as it stands (read by logFor).
+// Gives up a change whose intent is written: notDone once the intent is gone,
+// else pending, since the next start would then finish the change.
+CommitResult giveUp(suite::Disk& disk, const LogbookFiles& files, CommitResult result) {
+  if (!disk.deleteFile(files.intentFile).ok()) result.outcome = Outcome::pending;
+  return result;
+}
+
+// log is the log as it stands (read by logFor). The profile is put back only
+// when it was replaced: a failed replace leaves it as it was, and putting it
+// back would need the room that was just missing.
 CommitResult commit(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
                     const FileRead& log) {
   const FileRead profileBefore = readOptional(disk, files.profileFile);
@@ -121,13 +143,16 @@ CommitResult commit(suite::Disk& disk, const LogbookFiles& files, const CommitIn
       !status.ok()) {
     return failed(Outcome::notDone, fileProblem(files.intentFile, "could not be written", status));
   }
-  CommitResult result = applyIntent(disk, files, intent, log);
+  if (CommitResult saved = replaceProfile(disk, files, intent.profileBytes); !saved.ok()) {
+    return giveUp(disk, files, std::move(saved));
+  }
+  CommitResult result = applyToLog(disk, files, intent, log);
   if (result.ok()) {
     // The change is made; an intent left behind only repeats it.
     disk.deleteFile(files.intentFile);
     return result;
   }
-  if (restoreProfile(disk, files, profileBefore) && disk.deleteFile(files.intentFile).ok()) return result;
+  if (restoreProfile(disk, files, profileBefore)) return giveUp(disk, files, result);
   result.outcome = Outcome::pending;
   return result;
 }
@@ -175,6 +200,7 @@ std::optional<CommitIntent> parseIntent(std::string_view bytes) {
 
 CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
                           const FlightRecord& record) {
+  if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
   const FileRead log = readOptional(disk, files.flightLogFile);
   if (!log.status.ok())
     return failed(Outcome::notDone, fileProblem(files.flightLogFile, "cannot be read", log.status));
@@ -192,10 +218,18 @@ CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const Lo
 }
 
 CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
+  if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
   CommitIntent intent;
   intent.kind = CommitIntent::Kind::resetLog;
   intent.profileBytes = profileBytes(profile);
   return commit(disk, files, intent, logFor(disk, files, intent));
+}
+
+CommitResult commitProfile(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
+  if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
+  const suite::DiskStatus saved = disk.replaceFile(files.profileFile, profileBytes(profile));
+  if (!saved.ok()) return failed(Outcome::notDone, saved.reason);
+  return {};
 }
 
 CommitResult finishPendingChange(suite::Disk& disk, const LogbookFiles& files) {

@@ -56,6 +56,12 @@ CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const Lo
 // Empties the log and replaces the profile with profile as one change.
 CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile);
 
+// Replaces the profile (the totals of the flights logged and the profile
+// changes). A change an earlier commit left pending is finished first, as
+// the flight and the reset do: its intent would else put an older profile
+// back at the next start. The problem of a failed replace is the system's reason.
+CommitResult commitProfile(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile);
+
 // At start: finishes the change an intent file records, if there is one, and
 // removes what saves cut off left behind. notDone when the change cannot be
 // finished (the files are then left for the pilot to look at).

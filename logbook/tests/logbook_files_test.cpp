@@ -3,11 +3,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "logbook/model/flight_log.h"
 #include "logbook/model/logbook_commit.h"
 #include "logbook/tests/sample_logbook.h"
+#include "suite/host/io/posix_disk.h"
 #include "suite/testing/crashing_disk.h"
 #include "suite/testing/tiny_filesystem.h"
 
@@ -18,6 +21,7 @@ namespace fs = std::filesystem;
 namespace keys = suite::keys;
 using suite::testing::CrashingDisk;
 using suite::testing::SimulatedCrash;
+using suite::testing::TinyFilesystem;
 
 const std::vector<FlightRecord> kTwoFlights = {
     testing::loggedFlight("06-01-89", 1, {.sel = 2.1F, .day = 2.0F, .vfr = 2.1F, .pic = 2.1F}, "ONE"),
@@ -52,9 +56,31 @@ std::vector<std::string> hiddenFiles(const fs::path& dir) {
   return names;
 }
 
+constexpr const char* kCannotMount = "a tiny file system to fill needs root to be mounted";
+
 class LogbookFilesTest : public SampleLogbookTest {
  protected:
   LogbookFilesTest() { tp.writeFile("pllog.dat", testing::flightLogBytes(kTwoFlights)); }
+
+  // The logbook on drive D (storage option 1), on a tiny file system that
+  // holds a copy of this fixture's two files; null where it cannot be mounted.
+  std::unique_ptr<TinyFilesystem> logbookOnTinyDrive() {
+    state.setOption(13, 1);
+    const fs::path drive = tp.addDrive('D');
+    auto tiny = std::make_unique<TinyFilesystem>(drive, 64);
+    if (!tiny->mounted()) return nullptr;
+    fs::create_directories(drive / "avpro");
+    tp.writeFile("drive_D/avpro/pl.dat", tp.readFile("pl.dat"));
+    tp.writeFile("drive_D/avpro/pllog.dat", tp.readFile("pllog.dat"));
+    return tiny;
+  }
+  // The two files on drive D as this fixture wrote them, and nothing beside them.
+  void expectDriveUnchanged() const {
+    EXPECT_EQ(tp.readFile("drive_D/avpro/pl.dat"), tp.readFile("pl.dat"));
+    EXPECT_EQ(tp.readFile("drive_D/avpro/pllog.dat"), tp.readFile("pllog.dat"));
+    EXPECT_EQ(hiddenFiles(tp.dir() / "drive_D/avpro"), std::vector<std::string>{});
+    EXPECT_FALSE(tp.exists("drive_D/avpro/plintent.dat"));
+  }
 
   // One run of function on a fresh copy of this fixture's files, through a
   // disk that stops the program at the chosen write. Returns whether the
@@ -212,22 +238,9 @@ TEST_F(LogbookFilesTest, TheReportOfADamagedLogSaysSo) {
 }
 
 TEST_F(LogbookFilesTest, AFullDiskChangesNothingAndTheNextAttemptWorks) {
-  state.setOption(13, 1);
-  const fs::path drive = tp.addDrive('D');
-  suite::testing::TinyFilesystem tiny(drive, 64);
-  if (!tiny.mounted()) GTEST_SKIP() << "a tiny file system to fill needs root to be mounted";
-  fs::create_directories(drive / "avpro");
-  const std::string profile = tp.readFile("pl.dat");
-  const std::string log = tp.readFile("pllog.dat");
-  tp.writeFile("drive_D/avpro/pl.dat", profile);
-  tp.writeFile("drive_D/avpro/pllog.dat", log);
-  const auto unchanged = [&] {
-    EXPECT_EQ(tp.readFile("drive_D/avpro/pl.dat"), profile);
-    EXPECT_EQ(tp.readFile("drive_D/avpro/pllog.dat"), log);
-    EXPECT_EQ(hiddenFiles(drive / "avpro"), std::vector<std::string>{});
-    EXPECT_FALSE(tp.exists("drive_D/avpro/plintent.dat"));
-  };
-  tiny.fill();
+  const std::unique_ptr<TinyFilesystem> tiny = logbookOnTinyDrive();
+  if (!tiny) GTEST_SKIP() << kCannotMount;
+  tiny->fill();
 
   // A flight: refused with the reason, the flight kept in the grid until abandoned.
   std::string notice;
@@ -236,7 +249,7 @@ TEST_F(LogbookFilesTest, AFullDiskChangesNothingAndTheNextAttemptWorks) {
   run(1);
   EXPECT_EQ(notice.substr(9, 52), "The flight could not be added to d:\\avpro\\pllog.dat:");
   EXPECT_NE(notice.find("No space left on device"), std::string::npos) << "[" << notice << "]";
-  unchanged();
+  expectDriveUnchanged();
 
   // A profile change: the save fails and is given up.
   tp.terminal.type("c1\rNEW NAME\r")
@@ -245,10 +258,10 @@ TEST_F(LogbookFilesTest, AFullDiskChangesNothingAndTheNextAttemptWorks) {
       .type("L");
   run(1);
   EXPECT_EQ(notice.substr(9, 52), "The logbook file d:\\avpro\\pl.dat could not be saved:");
-  unchanged();
+  expectDriveUnchanged();
 
   // With room again both work.
-  tiny.makeRoom();
+  tiny->makeRoom();
   tp.terminal.type("\r1\rl1\r010189yX\r").type("c1\rNEW NAME\r").key(keys::kEsc);
   run(1);
   EXPECT_EQ(parseFlightLog(tp.readFile("drive_D/avpro/pllog.dat")).size(), 3U);
@@ -256,6 +269,99 @@ TEST_F(LogbookFilesTest, AFullDiskChangesNothingAndTheNextAttemptWorks) {
   ASSERT_TRUE(saved.profile);
   EXPECT_EQ(saved.profile->pilotProfile[kPilotName], "NEW NAME");
   EXPECT_FLOAT_EQ(saved.profile->hourTotals[kTotal], testing::sampleProfile().hourTotals[kTotal] + 1.0F);
+}
+
+// Room for the intent and no more: the disk fills while the profile is
+// replaced. The change is given up whole, the intent removed, and the next
+// attempt with room works; the profile save at the end is tried again.
+TEST_F(LogbookFilesTest, ADiskThatFillsDuringAChangeChangesNothingAndTheNextAttemptWorks) {
+  const std::unique_ptr<TinyFilesystem> tiny = logbookOnTinyDrive();
+  if (!tiny) GTEST_SKIP() << kCannotMount;
+  const std::string profileProblem = "d:\\avpro\\pl.dat could not be saved: No space left on device.";
+  const struct {
+    const char* what;
+    int function;
+    std::string keysTyped;
+    std::string heading;
+  } changes[] = {
+      {"flight", 1, "\r1\rl1\r010189yX\r", "The flight could not be added to d:\\avpro\\pllog.dat:"},
+      {"reset", 3, "YES\r", "The flight log d:\\avpro\\pllog.dat could not be emptied:"},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    tiny->leaveRoom(4);
+    std::string notice;
+    tp.terminal.type(change.keysTyped).then([&] { notice = tp.row(10) + tp.row(11); }).key(keys::kEnter);
+    if (change.function == 1) tp.terminal.key(keys::kEsc).type("y");
+    run(change.function);
+    EXPECT_EQ(notice.substr(9, change.heading.size()), change.heading);
+    EXPECT_EQ(notice.substr(89, profileProblem.size()), profileProblem) << "[" << notice << "]";
+    expectDriveUnchanged();
+    tiny->makeRoom();
+  }
+
+  // The save of a changed profile on leaving: refused, tried again with room.
+  tiny->leaveRoom(0);
+  std::string notice;
+  tp.terminal.type("c1\rNEW NAME\r")
+      .key(keys::kEsc)
+      .then([&] {
+        notice = tp.row(10) + tp.row(11);
+        expectDriveUnchanged();
+        tiny->makeRoom();
+      })
+      .type("T");
+  run(1);
+  EXPECT_EQ(notice.substr(9, 52), "The logbook file d:\\avpro\\pl.dat could not be saved:");
+  const ProfileRead saved = parseProfile(tp.readFile("drive_D/avpro/pl.dat"));
+  ASSERT_TRUE(saved.profile);
+  EXPECT_EQ(saved.profile->pilotProfile[kPilotName], "NEW NAME");
+}
+
+// A disk that takes the record and the new profile but cannot take the log's
+// record (the first append) nor the profile put back (its second replace):
+// the flight is left pending for the next start.
+class PendingDisk : public suite::host::PosixDisk {
+ public:
+  explicit PendingDisk(const fs::path& directory) : PosixDisk(directory, {}) {}
+  suite::DiskStatus replaceFile(std::string_view name, std::string_view bytes) override {
+    if (name == "pl.dat" && ++profileReplaces_ == 2) return kFull;
+    return PosixDisk::replaceFile(name, bytes);
+  }
+  suite::DiskStatus appendFile(std::string_view name, std::string_view bytes) override {
+    if (name == "pllog.dat" && ++appends_ == 1) return kFull;
+    return PosixDisk::appendFile(name, bytes);
+  }
+
+ private:
+  static inline const suite::DiskStatus kFull{suite::DiskError::diskFull, "No space left on device"};
+  int profileReplaces_ = 0;
+  int appends_ = 0;
+};
+
+TEST_F(LogbookFilesTest, APendingFlightIsFinishedBeforeTheNextChangeAndIsNotLost) {
+  const Pair before = pairOf(tp);
+  PendingDisk disk(tp.dir());
+  suite::Platform platform(tp.terminal, tp.clock, disk, tp.printers);
+  std::string notice;
+  // Two flights of MEL 1.0, then a new name and Esc.
+  tp.terminal.type("\r1\rl1\r010189yX\r")
+      .then([&] { notice = platform.console.rowText(10); })
+      .key(keys::kEnter);
+  tp.terminal.type("\r1\rl1\r010289yY\r").type("c1\rNEW NAME\r").key(keys::kEsc);
+  state.setLogbookFunction(1);
+  try {
+    Logbook(platform, state).startLogbook();
+  } catch (const suite::ProgramEnd&) {
+  }
+  EXPECT_EQ(notice.substr(9, 41), "The flight could not be saved completely:");
+  EXPECT_FALSE(tp.exists("plintent.dat"));
+  EXPECT_EQ(pairOf(tp), (Pair{before.records + 2, before.total + 2.0F}));
+  EXPECT_EQ(savedProfile().pilotProfile[kPilotName], "NEW NAME");
+  const std::vector<FlightRecord> records = parseFlightLog(tp.readFile("pllog.dat"));
+  ASSERT_EQ(records.size(), 4U);
+  EXPECT_EQ(records[2].remarks, "X");
+  EXPECT_EQ(records[3].remarks, "Y");
 }
 
 TEST_F(LogbookFilesTest, OnlyARegularWritableProfileIsUsed) {

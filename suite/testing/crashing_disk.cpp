@@ -53,8 +53,17 @@ DiskStatus CrashingDisk::deleteFile(std::string_view dosName) {
 }
 
 DiskStatus CrashingDisk::renameFile(std::string_view fromDosName, std::string_view toDosName) {
+  return renamed([&] { return disk_.renameFile(fromDosName, toDosName); });
+}
+
+DiskStatus CrashingDisk::renameOver(std::string_view fromDosName, std::string_view toDosName) {
+  return renamed([&] { return disk_.renameOver(fromDosName, toDosName); });
+}
+
+// A rename is one step: the stop comes before it or after it.
+DiskStatus CrashingDisk::renamed(const std::function<DiskStatus()>& rename) {
   if (crashesNow(Moment::before) || crashesNow(Moment::during)) throw SimulatedCrash{};
-  const DiskStatus status = disk_.renameFile(fromDosName, toDosName);
+  const DiskStatus status = rename();
   crashAfter();
   return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "suite/disk.h"
@@ -36,6 +37,7 @@ class CrashingDisk : public Disk {
   DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus deleteFile(std::string_view dosName) override;
   DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
+  DiskStatus renameOver(std::string_view fromDosName, std::string_view toDosName) override;
   void removeLeftoverTemporaries(std::string_view dosName) override {
     disk_.removeLeftoverTemporaries(dosName);
   }
@@ -44,6 +46,7 @@ class CrashingDisk : public Disk {
   // Counts a write; throws when it is the chosen one and the moment has come.
   bool crashesNow(Moment moment);
   void crashAfter();
+  DiskStatus renamed(const std::function<DiskStatus()>& rename);
 
   host::PosixDisk& disk_;
   int writes_ = 0;

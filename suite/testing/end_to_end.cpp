@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "suite/host/io/processes.h"
 #include "suite/testing/tmux_driver.h"
 
 namespace suite::testing {
@@ -16,8 +17,13 @@ bool underContinuousIntegration() {
   return ci != nullptr && *ci != '\0';
 }
 
-std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>& programs) {
+std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>& programs,
+                                        const std::vector<std::string>& tools) {
   if (!TmuxDriver::available()) return "tmux is not installed";
+  const char* path = std::getenv("PATH");
+  for (const std::string& tool : tools) {
+    if (!host::findOnPath(tool, path != nullptr ? path : "/usr/bin:/bin")) return tool + " is not installed";
+  }
   for (const std::filesystem::path& program : programs) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(program, ignored)) return program.string() + " is not built";
@@ -27,8 +33,9 @@ std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>
 
 }  // namespace
 
-void requireEndToEnd(const std::vector<std::filesystem::path>& programs) {
-  const std::optional<std::string> missing = missingPiece(programs);
+void requireEndToEnd(const std::vector<std::filesystem::path>& programs,
+                     const std::vector<std::string>& tools) {
+  const std::optional<std::string> missing = missingPiece(programs, tools);
   if (!missing) return;
   if (underContinuousIntegration()) {
     FAIL() << *missing << "; CI is set, and there every end-to-end test must run";

@@ -2,6 +2,7 @@
 
 #include <sys/mount.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -27,6 +28,14 @@ void TinyFilesystem::fill() {
   const std::string block(512, 'f');
   while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
   }
+}
+
+void TinyFilesystem::leaveRoom(int kilobytes) {
+  fill();
+  const std::filesystem::path filler = directory_ / kFiller;
+  const std::uintmax_t size = std::filesystem::file_size(filler);
+  const std::uintmax_t room = static_cast<std::uintmax_t>(kilobytes) * 1024;
+  std::filesystem::resize_file(filler, size > room ? size - room : 0);
 }
 
 void TinyFilesystem::makeRoom() {

@@ -17,6 +17,9 @@ class TinyFilesystem {
   bool mounted() const { return mounted_; }
   // Writes a filler file until the file system is full.
   void fill();
+  // Fills the file system, then gives back the last kilobytes of the filler
+  // (whole pages of 4 KB): room for that much and no more.
+  void leaveRoom(int kilobytes);
   // Removes the filler.
   void makeRoom();
 

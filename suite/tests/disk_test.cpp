@@ -46,5 +46,22 @@ TEST(Disk, FailuresComeBackAsCodes) {
   EXPECT_EQ(tp.readFile("avlx.dat"), "lines");
 }
 
+TEST(Disk, RenameOverReplacesTheTargetInOneStepOrLeavesBoth) {
+  testing::TestPlatform tp;
+  tp.writeFile("avlx.$$$", "lines");
+  tp.writeFile("AVLX.DAT", "old");
+  EXPECT_TRUE(tp.disk.renameOver("avlx.$$$", "avlx.dat").ok());
+  EXPECT_EQ(tp.readFile("AVLX.DAT"), "lines");
+  EXPECT_FALSE(tp.exists("avlx.$$$"));
+  // A missing source, or a target that may not be written, changes nothing.
+  EXPECT_EQ(dosCode(tp.disk.renameOver("avlx.$$$", "avlx.dat")), 258);
+  EXPECT_EQ(tp.readFile("AVLX.DAT"), "lines");
+  tp.writeFile("avlx.$$$", "new lines");
+  std::filesystem::permissions(tp.dir() / "AVLX.DAT", std::filesystem::perms::owner_read);
+  EXPECT_EQ(dosCode(tp.disk.renameOver("avlx.$$$", "avlx.dat")), 261);
+  EXPECT_EQ(tp.readFile("AVLX.DAT"), "lines");
+  EXPECT_EQ(tp.readFile("avlx.$$$"), "new lines");
+}
+
 }  // namespace
 }  // namespace suite

@@ -296,15 +296,29 @@ void PosixDisk::removeLeftoverTemporaries(std::string_view dosName) {
 }
 
 DiskStatus PosixDisk::renameFile(std::string_view fromDosName, std::string_view toDosName) {
+  return rename(fromDosName, toDosName, false);
+}
+
+DiskStatus PosixDisk::renameOver(std::string_view fromDosName, std::string_view toDosName) {
+  return rename(fromDosName, toDosName, true);
+}
+
+DiskStatus PosixDisk::rename(std::string_view fromDosName, std::string_view toDosName, bool overTarget) {
   const Resolved from = resolve(fromDosName);
   if (!from.status.ok()) return from.status;
   const Resolved to = resolve(toDosName);
   if (!to.status.ok()) return to.status;
   struct stat info {};
   if (::stat(from.path.c_str(), &info) != 0) return failure(errno);
-  // DOS refuses to rename over an existing file.
-  if (::stat(to.path.c_str(), &info) == 0) return DiskStatus{DiskError::accessDenied, "file exists"};
+  if (overTarget) {
+    if (!S_ISREG(info.st_mode)) return DiskStatus{DiskError::accessDenied, "it is not a regular file"};
+    if (DiskStatus writable = checkWritable(to.path); !writable.ok()) return writable;
+  } else if (::stat(to.path.c_str(), &info) == 0) {
+    // DOS refuses to rename over an existing file.
+    return DiskStatus{DiskError::accessDenied, "file exists"};
+  }
   if (::rename(from.path.c_str(), to.path.c_str()) != 0) return failure(errno);
+  if (overTarget) syncDirectory(to.path.parent_path());
   return {};
 }
 

@@ -42,6 +42,7 @@ class PosixDisk : public Disk {
   DiskStatus deleteFile(std::string_view dosName) override;
   void removeLeftoverTemporaries(std::string_view dosName) override;
   DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
+  DiskStatus renameOver(std::string_view fromDosName, std::string_view toDosName) override;
 
   // The host path a DOS name stands for (the existing spelling when there is
   // one, else the name as given), or the failure that stops the lookup.
@@ -53,6 +54,9 @@ class PosixDisk : public Disk {
   Resolved resolveDirectory(std::string_view dosDirectory) const;
 
  private:
+  // renameFile, or renameOver with overTarget.
+  DiskStatus rename(std::string_view fromDosName, std::string_view toDosName, bool overTarget);
+
   std::filesystem::path currentDirectory_;
   DriveTable drives_;
 };
