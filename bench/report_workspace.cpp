@@ -1,13 +1,10 @@
 #include "bench/report_workspace.h"
 
-#include <array>
 #include <stdexcept>
 
 #include "bench/floors.h"
-#include "logbook/demo/demo_logbook.h"
+#include "bench/logbook_files.h"
 #include "logbook/logbook.h"
-#include "logbook/model/flight_log.h"
-#include "logbook/model/profile.h"
 #include "suite/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
@@ -19,39 +16,22 @@ namespace bench {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kSuiteDate = "12-25-89";
-// The aircraft slots 1 to 4 the demonstration flights use.
-constexpr std::array<const char*, 4> kAircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA",
-                                                  "N12AB DECATHLON", "N733TW CESSNA 210"};
-
 suite::SuiteState reportState() {
   suite::SuiteState state;
-  state.suiteDate = kSuiteDate;
+  state.suiteDate = kLogbookDate;
   state.setOption(13, 0);
   state.setOption(20, 2);
   state.colors = suite::ColorRoles{7, 14, 4, 7, 1, 4};
-  for (std::size_t slot = 1; slot <= kAircraft.size(); ++slot) state.aircraftList[slot] = kAircraft[slot - 1];
+  for (std::size_t slot = 1; slot <= kDemoAircraft.size(); ++slot)
+    state.aircraftList[slot] = kDemoAircraft[slot - 1];
   return state;
-}
-
-void writeFile(suite::Disk& disk, std::string_view name, std::string_view bytes) {
-  if (const suite::DiskStatus status = disk.replaceFile(name, bytes); !status.ok()) {
-    throw std::runtime_error("cannot write " + std::string(name) + ": " + status.reason);
-  }
 }
 
 }  // namespace
 
 ReportWorkspace::ReportWorkspace(int flightCount) : flightCount_(flightCount) {
-  const std::optional<logbook::DemoLogbook> demo = logbook::makeDemoLogbook(kSuiteDate);
-  if (!demo) throw std::runtime_error("no demonstration logbook");
-  std::string log;
-  for (int i = 0; i < flightCount; ++i) {
-    log += logbook::flightRecordBytes(demo->flights[static_cast<std::size_t>(i) % demo->flights.size()]);
-  }
+  writeLogbook(directory_.path(), {.flights = flightCount});
   suite::host::PosixDisk disk(directory_.path(), {});
-  writeFile(disk, "pllog.dat", log);
-  writeFile(disk, "pl.dat", logbook::profileBytes(demo->profile));
   writeFile(disk, "avwrnd.dat", "");
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -147,6 +148,14 @@ double cpuSeconds(int pid) {
   if (values.size() < 13) return 0.0;
   const double ticks = static_cast<double>(std::stoll(values[11]) + std::stoll(values[12]));
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+std::size_t peakResidentKilobytes(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
 }
 
 void removeSocket(const fs::path& path) {

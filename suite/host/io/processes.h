@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ void signalChildEnded(int pid);
 // The user and system CPU time the process has used, in seconds; 0 when it
 // cannot be told.
 double cpuSeconds(int pid);
+// The most memory the process has had resident since it started its
+// program (its high-water mark), in kilobytes; 0 when it cannot be told.
+std::size_t peakResidentKilobytes(int pid);
 // Removes path when it is a socket; anything else there is left alone.
 void removeSocket(const std::filesystem::path& path);
 
