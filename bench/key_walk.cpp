@@ -9,14 +9,12 @@
 namespace bench {
 namespace {
 
-// An answer is complete once nothing more has been drawn for this long.
-constexpr int kQuietMs = 50;
 constexpr auto kAnswerLimit = std::chrono::seconds(5);
 
 }  // namespace
 
 void KeyWalk::press(const std::string& screen, const std::string& name, std::string_view bytes) {
-  const auto answer = screen_.answerTime(bytes, kQuietMs, kAnswerLimit);
+  const auto answer = screen_.answerTime(bytes, kAnswerQuietMs, kAnswerLimit);
   if (!answer)
     throw std::runtime_error("no answer to " + name + " on the " + screen + ":\n" + screen_.shown());
   times_.push_back({screen, name, std::chrono::duration<double, std::milli>(*answer).count()});

@@ -24,6 +24,9 @@ constexpr std::string_view kAltQ = "\x1bq";
 constexpr std::string_view kAltX = "\x1bx";
 }  // namespace keys
 
+// An answer is complete once nothing more has been drawn for this long.
+constexpr int kAnswerQuietMs = 50;
+
 // One key typed, and how long its answer took: from the typing to the last
 // byte drawn before the screen went quiet.
 struct KeyTime {

@@ -122,8 +122,8 @@ LogbookWalk walkLogbook(const fs::path& avpl, const LogbookSize& size) {
     const auto typed = std::chrono::steady_clock::now();
     run.walk().press("report kind", "A", "a");
     waitForText(run.screen(), 12, U"Insert Aviscribe disk #2", kReportLimitSeconds);
-    result.reportMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - typed).count();
+    run.screen().waitQuiet(kAnswerQuietMs, std::chrono::seconds(10));
+    result.reportMs = std::chrono::duration<double, std::milli>(run.screen().lastDrawn() - typed).count();
     result.peakKilobytes.push_back(run.endAtDataDisk());
     result.keys.insert(result.keys.end(), run.walk().times().begin(), run.walk().times().end());
   }
