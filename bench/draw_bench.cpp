@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/full_libraries.h"
-#include "bench/report_workspace.h"
+#include "bench/logbook_files.h"
 #include "bench/summary_rows.h"
 #include "suite/testing/program_screen.h"
 #include "suite/testing/state_file_text.h"
@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using suite::testing::ProgramScreen;
 using suite::testing::StartedProgram;
 
-constexpr const char* kSuiteDate = "12-25-89";
 constexpr int kExportAirports = 2999;
 constexpr int kQuietMs = 150;
 constexpr auto kLimit = std::chrono::seconds(10);
@@ -107,7 +106,7 @@ std::string logbookState(int function) {
                                         .backgroundColor = 1,
                                         .borderColor = 4,
                                         .aircraft = aircraft,
-                                        .suiteDate = kSuiteDate});
+                                        .suiteDate = kLogbookDate});
 }
 
 // SEL 15: DAY 1 (NIGHT 14), VFR 12, PIC 15, then across to DAY again for 3.
@@ -191,7 +190,7 @@ Measured measure(const ScreenRun& run, const fs::path& directory) {
 
 Measured measureLogbook(const ScreenRun& run, int function) {
   suite::testing::TempDirectory directory;
-  writeDemoLogbook(directory.path(), kSuiteDate);
+  writeLogbook(directory.path(), {});
   std::ofstream(directory.path() / "state.txt", std::ios::binary) << logbookState(function);
   return measure(run, directory.path());
 }

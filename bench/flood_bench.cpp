@@ -5,8 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "bench/flood_keys.h"
+#include "bench/picocom_on_line.h"
 #include "duat/model/capture_file.h"
-#include "duat/model/settings_file.h"
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
 #include "suite/testing/duat_terminal.h"
@@ -22,7 +23,6 @@ using suite::testing::fileBytes;
 using suite::testing::fileSize;
 using suite::testing::LineFlood;
 using suite::testing::ProgramScreen;
-using suite::testing::StartedProgram;
 using suite::testing::waitUntil;
 
 constexpr auto kStartLimit = std::chrono::seconds(10);
@@ -48,9 +48,7 @@ FloodBench::FloodBench(std::size_t bytes, fs::path duatProgram)
       lastWindow_(suite::testing::windowAfter(flood_)) {}
 
 FloodResult FloodBench::receiveWithDuat() const {
-  duat::StoredSettings settings;
-  settings.selectedEntry = duat::kEntries;
-  suite::testing::DuatTerminal duat(duatProgram_, duat::settingsFileBytes(settings));
+  suite::testing::DuatTerminal duat(duatProgram_, manualEntrySettings());
   const std::uintmax_t header = duat::captureHeader({}).size();
   FloodResult result;
   result.seconds = timeFlood(duat.line(), flood_, duat.capturePath(), header + flood_.size());
@@ -61,45 +59,13 @@ FloodResult FloodBench::receiveWithDuat() const {
 }
 
 FloodResult FloodBench::receiveWithPicocom() const {
-  const std::optional<fs::path> picocom = suite::host::findOnPath(
-      "picocom", std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
-  if (!picocom) throw std::runtime_error("picocom is not installed");
-  suite::testing::TempDirectory directory;
-  const fs::path log = directory.path() / "picocom.log";
   PseudoTerminal line;
   ProgramScreen screen(false);
-  StartedProgram peer(*picocom,
-                      {"picocom",
-                       "--baud",
-                       "1200",
-                       "--flow",
-                       "n",
-                       "--parity",
-                       "n",
-                       "--databits",
-                       "8",
-                       "--stopbits",
-                       "1",
-                       "--imap",
-                       "",
-                       "--omap",
-                       "",
-                       "--emap",
-                       "",
-                       "--no-escape",
-                       "--noreset",
-                       "--quiet",
-                       "--logfile",
-                       log.string(),
-                       line.devicePath()},
-                      suite::testing::programEnvironment({"AV_COM1=" + line.devicePath()}), directory.path(),
-                      screen);
-  if (!waitUntil([&] { return line.raw() && fs::exists(log); }, kStartLimit))
-    throw std::runtime_error("picocom did not open the line");
+  const PicocomOnLine peer(line, screen);
 
   FloodResult result;
-  result.seconds = timeFlood(line, flood_, log, flood_.size());
-  result.exact = fileBytes(log) == flood_;
+  result.seconds = timeFlood(line, flood_, peer.log(), flood_.size());
+  result.exact = fileBytes(peer.log()) == flood_;
   return result;
 }
 

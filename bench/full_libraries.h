@@ -11,8 +11,15 @@ namespace bench {
 // and followed by the round's number, so that no two are the same), the user
 // airports of users.csv, and as many VORs (the rows of vors.csv over and
 // over) as fill the VOR library to the share of its capacity that the
-// airports fill of theirs. Returns the name of the last airport. Throws
-// std::runtime_error when the builder refuses a row or cannot write.
-std::string buildScaledLibraries(const std::filesystem::path& directory, int airportCount);
+// airports fill of theirs; with fullUserLibrary, the user airports too are
+// repeated (renamed the same way) to the user library's capacity. Returns
+// the name of the last airport. Throws std::runtime_error when the builder
+// refuses a row or cannot write.
+std::string buildScaledLibraries(const std::filesystem::path& directory, int airportCount,
+                                 bool fullUserLibrary = false);
+
+// Builds the libraries of the demonstration into directory from the files of
+// data/ as they are, as the demonstration script does.
+void buildDemoLibraries(const std::filesystem::path& directory);
 
 }  // namespace bench

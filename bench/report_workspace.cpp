@@ -3,10 +3,8 @@
 #include <stdexcept>
 
 #include "bench/floors.h"
-#include "logbook/demo/demo_logbook.h"
+#include "bench/logbook_files.h"
 #include "logbook/logbook.h"
-#include "logbook/model/flight_log.h"
-#include "logbook/model/profile.h"
 #include "suite/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
@@ -18,11 +16,9 @@ namespace bench {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kSuiteDate = "12-25-89";
-
 suite::SuiteState reportState() {
   suite::SuiteState state;
-  state.suiteDate = kSuiteDate;
+  state.suiteDate = kLogbookDate;
   state.setOption(13, 0);
   state.setOption(20, 2);
   state.colors = suite::ColorRoles{7, 14, 4, 7, 1, 4};
@@ -31,30 +27,12 @@ suite::SuiteState reportState() {
   return state;
 }
 
-void writeFile(suite::Disk& disk, std::string_view name, std::string_view bytes) {
-  if (const suite::DiskStatus status = disk.replaceFile(name, bytes); !status.ok()) {
-    throw std::runtime_error("cannot write " + std::string(name) + ": " + status.reason);
-  }
-}
-
 }  // namespace
 
-void writeDemoLogbook(const fs::path& directory, std::string_view suiteDate, std::optional<int> flightCount) {
-  const std::optional<logbook::DemoLogbook> demo = logbook::makeDemoLogbook(suiteDate);
-  if (!demo) throw std::runtime_error("no demonstration logbook");
-  const int flights = flightCount.value_or(static_cast<int>(demo->flights.size()));
-  std::string log;
-  for (int i = 0; i < flights; ++i) {
-    log += logbook::flightRecordBytes(demo->flights[static_cast<std::size_t>(i) % demo->flights.size()]);
-  }
-  suite::host::PosixDisk disk(directory, {});
-  writeFile(disk, "pllog.dat", log);
-  writeFile(disk, "pl.dat", logbook::profileBytes(demo->profile));
-  writeFile(disk, "avwrnd.dat", "");
-}
-
 ReportWorkspace::ReportWorkspace(int flightCount) : flightCount_(flightCount) {
-  writeDemoLogbook(directory_.path(), kSuiteDate, flightCount);
+  writeLogbook(directory_.path(), {.flights = flightCount});
+  suite::host::PosixDisk disk(directory_.path(), {});
+  writeFile(disk, "avwrnd.dat", "");
 }
 
 void ReportWorkspace::printReport() {

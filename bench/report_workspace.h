@@ -1,26 +1,11 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "suite/testing/test_platform.h"
 
 namespace bench {
-
-// The aircraft slots 1 to 4 the demonstration flights use.
-constexpr std::array<const char*, 4> kDemoAircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA",
-                                                      "N12AB DECATHLON", "N733TW CESSNA 210"};
-
-// Writes the demonstration pilot's logbook for the suite date into
-// directory: "pl.dat", "pllog.dat" with flightCount flights (the
-// demonstration flights over and over; each of them once when not given),
-// and the data-disk file "avwrnd.dat". Throws std::runtime_error when a file
-// cannot be written.
-void writeDemoLogbook(const std::filesystem::path& directory, std::string_view suiteDate,
-                      std::optional<int> flightCount = std::nullopt);
 
 // A temporary current directory holding the demonstration pilot's logbook
 // with flightCount flights (the demonstration flights over and over), the

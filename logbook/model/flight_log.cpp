@@ -4,15 +4,18 @@
 
 namespace logbook {
 
+std::optional<FlightRecord> FlightLogReader::next() {
+  const std::optional<std::string_view> code = items_.next();
+  const std::optional<std::string_view> remarks = items_.next();
+  if (!code || !remarks) return std::nullopt;
+  return FlightRecord{std::string(*code), std::string(*remarks)};
+}
+
 std::vector<FlightRecord> parseFlightLog(std::string_view bytes) {
   std::vector<FlightRecord> records;
-  ItemReader items(bytes, ItemReader::End::commaOnly);
-  for (;;) {
-    const std::optional<std::string_view> code = items.next();
-    const std::optional<std::string_view> remarks = items.next();
-    if (!code || !remarks) return records;
-    records.push_back({std::string(*code), std::string(*remarks)});
-  }
+  FlightLogReader reader(bytes);
+  while (std::optional<FlightRecord> record = reader.next()) records.push_back(std::move(*record));
+  return records;
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "logbook/model/items.h"
 #include "suite/disk.h"
 
 namespace logbook {
@@ -18,6 +20,19 @@ struct FlightRecord {
 // are skipped; an item keeps every byte up to its comma, tabs and trailing
 // blanks included. A last record without both items is not a record.
 std::vector<FlightRecord> parseFlightLog(std::string_view bytes);
+
+// The records of a log's bytes one at a time, as parseFlightLog takes them,
+// for a reader that needs one record at a time (the report): a long log
+// then costs its bytes only. The bytes must outlive the reader.
+class FlightLogReader {
+ public:
+  explicit FlightLogReader(std::string_view bytes) : items_(bytes, ItemReader::End::commaOnly) {}
+  // The next record; nothing after the last.
+  std::optional<FlightRecord> next();
+
+ private:
+  ItemReader items_;
+};
 // How the log ends, as an append finds it: whole, a last record that has
 // lost its final comma (its code whole and ended), or a cut-off record.
 enum class LogTail { whole, missingFinalComma, cutOff };

@@ -72,21 +72,25 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& p
           firstPageHeader(context.state.suiteDate, context.logbook.pilotProfile[kPilotName], selection))) {
     return printerFailed();
   }
-  // A log that is not there yet holds no flights.
-  std::vector<FlightRecord> flightLog;
-  LogDamage damage;
-  if (const suite::DiskStatus read =
-          readFlightLog(platform.disk, context.files.flightLogFile, flightLog, &damage);
-      !read.ok() && read.error != suite::DiskError::fileNotFound) {
-    showReportProblem(
-        platform, "Flight log problem",
-        "The flight log " + context.files.flightLogFile + " cannot be read: " + read.reason + ".");
-    return ReportEnd::failed;
+  // A log that is not there yet holds no flights. The records are taken one
+  // at a time from the bytes read.
+  std::string logBytes;
+  if (const suite::DiskStatus read = platform.disk.readFile(context.files.flightLogFile, logBytes);
+      !read.ok()) {
+    logBytes.clear();
+    if (read.error != suite::DiskError::fileNotFound) {
+      showReportProblem(
+          platform, "Flight log problem",
+          "The flight log " + context.files.flightLogFile + " cannot be read: " + read.reason + ".");
+      return ReportEnd::failed;
+    }
   }
+  const LogDamage damage = logDamageOf(logBytes);
   std::array<int, kHourColumns> reportTotals{};
   int reportLineCount = kFirstPageLines;
-  for (const FlightRecord& record : flightLog) {
-    const ReportFlight flight = decodeReportFlight(record);
+  FlightLogReader flightLog(logBytes);
+  while (const std::optional<FlightRecord> record = flightLog.next()) {
+    const ReportFlight flight = decodeReportFlight(*record);
     const std::string aircraftName = aircraftNameOf(flight.aircraftNumber, context.state.aircraftList);
     if (!selectsFlight(selection, limits, flight, aircraftName)) continue;
     std::string lines;

@@ -36,9 +36,12 @@ constexpr int kCells = Console::kRows * Console::kColumns;
 constexpr std::uint8_t kPlainAttribute = 0x07;
 
 // Glyphs need a UTF-8 locale; when the user's is another, the character
-// handling is UTF-8 all the same (the terminals of today speak it).
+// handling is UTF-8 all the same (the terminals of today speak it). Only the
+// character handling follows the user: numbers in the data files are read
+// and written with a point whatever the user's locale, and no other part of
+// the locale is loaded at start.
 void useUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 

@@ -61,21 +61,33 @@ std::vector<std::u32string> windowAfter(std::string_view bytes) {
   return rows;
 }
 
-LineFlood::LineFlood(suite::host::PseudoTerminal& line, std::string bytes)
-    : bytes_(std::move(bytes)), thread_([&line, this] {
-        try {
-          for (std::size_t sent = 0; sent < bytes_.size() && !stopped_; sent += kSendBytes) {
-            line.send(std::string_view(bytes_).substr(sent, kSendBytes));
-            sent_ = std::min(sent + kSendBytes, bytes_.size());
-          }
-        } catch (const std::runtime_error& refused) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          failure_ = refused.what();
-        }
-        done_ = true;
-      }) {}
+LineFlood::LineFlood(suite::host::PseudoTerminal& line, std::string bytes, FloodPace pace)
+    : bytes_(std::move(bytes)), pace_(pace), thread_([&line, this] { send(line); }) {}
 
-LineFlood::~LineFlood() { thread_.join(); }
+void LineFlood::send(suite::host::PseudoTerminal& line) {
+  const auto began = std::chrono::steady_clock::now();
+  try {
+    do {
+      for (std::size_t start = 0; start < bytes_.size() && !stopped_; start += kSendBytes) {
+        const std::string_view piece = std::string_view(bytes_).substr(start, kSendBytes);
+        line.send(piece);
+        sent_ += piece.size();
+        if (pace_.bytesPerSecond > 0)
+          std::this_thread::sleep_until(
+              began + std::chrono::duration<double>(static_cast<double>(sent_) / pace_.bytesPerSecond));
+      }
+    } while (pace_.repeat && !stopped_);
+  } catch (const std::runtime_error& refused) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failure_ = refused.what();
+  }
+  done_ = true;
+}
+
+LineFlood::~LineFlood() {
+  if (pace_.repeat) stop();
+  thread_.join();
+}
 
 std::string LineFlood::failure() {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -28,16 +28,24 @@ std::string pseudoRandomBytes(std::size_t count);
 std::vector<std::u32string> windowAfter(std::string_view bytes);
 
 // Sends bytes to the program on the far end of a line as fast as the pair
-// takes them, on a thread of its own, from construction on.
+// takes them (or at most bytesPerSecond when that is not 0), on a thread of
+// its own, from construction on: once, or over and over until stopped.
+struct FloodPace {
+  bool repeat = false;
+  double bytesPerSecond = 0;
+};
+
 class LineFlood {
  public:
-  LineFlood(suite::host::PseudoTerminal& line, std::string bytes);
-  // Waits until everything went or the line refused it.
+  LineFlood(suite::host::PseudoTerminal& line, std::string bytes, FloodPace pace = {});
+  // Waits until everything went or the line refused it; a repeated flood is
+  // stopped first.
   ~LineFlood();
   LineFlood(const LineFlood&) = delete;
   LineFlood& operator=(const LineFlood&) = delete;
 
   const std::string& bytes() const { return bytes_; }
+  // Every byte sent so far, each repetition counted.
   std::size_t sentBytes() const { return sent_; }
   bool done() const { return done_; }
   // Sends nothing after the piece under way.
@@ -46,7 +54,10 @@ class LineFlood {
   std::string failure();
 
  private:
+  void send(suite::host::PseudoTerminal& line);
+
   std::string bytes_;
+  FloodPace pace_;
   std::atomic<std::size_t> sent_{0};
   std::atomic<bool> done_{false};
   std::atomic<bool> stopped_{false};

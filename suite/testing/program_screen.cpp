@@ -92,6 +92,11 @@ std::string ProgramScreen::keptBytes() {
   return kept_;
 }
 
+ProgramScreen::Clock::time_point ProgramScreen::firstDrawn() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return firstDrawn_;
+}
+
 ProgramScreen::Clock::time_point ProgramScreen::lastDrawn() {
   std::lock_guard<std::mutex> lock(mutex_);
   return lastDrawn_;
@@ -125,6 +130,16 @@ std::optional<std::size_t> ProgramScreen::fullRedrawBytes(int quietMs, Clock::du
   return bytesDrawn() - before;
 }
 
+std::optional<ProgramScreen::Clock::duration> ProgramScreen::answerTime(std::string_view keys, int quietMs,
+                                                                        Clock::duration limit) {
+  const std::size_t before = bytesDrawn();
+  const Clock::time_point typed = Clock::now();
+  type(keys);
+  if (!waitUntil([&] { return bytesDrawn() > before; }, limit) || !waitQuiet(quietMs, limit))
+    return std::nullopt;
+  return lastDrawn() - typed;
+}
+
 std::string ProgramScreen::shown() {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string text =
@@ -142,9 +157,12 @@ void ProgramScreen::readAll() {
   while (reading_) {
     if (!terminal_.waitReadable(20)) continue;
     const std::string drawn = terminal_.take();
+    // The time the bytes came, before waiting for the screen to be free.
+    const Clock::time_point came = Clock::now();
     std::lock_guard<std::mutex> lock(mutex_);
+    if (bytesDrawn_ == 0) firstDrawn_ = came;
     bytesDrawn_ += drawn.size();
-    lastDrawn_ = Clock::now();
+    lastDrawn_ = came;
     if (keep_) kept_ += drawn;
     if (emulated_) emulator_.feed(drawn);
   }

@@ -57,7 +57,9 @@ class ProgramScreen {
   std::size_t bytesDrawn() const { return bytesDrawn_; }
   void keepBytes(bool keep);
   std::string keptBytes();
-  // When the last bytes were drawn.
+  // When the first and the last bytes were drawn (the screen's start before
+  // anything was).
+  Clock::time_point firstDrawn();
   Clock::time_point lastDrawn();
   // Waits until nothing has been drawn for quietMs; false after limit.
   bool waitQuiet(int quietMs, Clock::duration limit);
@@ -70,6 +72,10 @@ class ProgramScreen {
   // wider and then 80 x 25 again, and a full-screen program draws every cell
   // for the second resize. Nothing when it drew nothing within limit.
   std::optional<std::size_t> fullRedrawBytes(int quietMs, Clock::duration limit);
+  // Types keys and waits for the answer: something drawn, then nothing for
+  // quietMs. The time from the typing to the last byte of the answer;
+  // nothing when no answer was drawn and gone quiet within limit.
+  std::optional<Clock::duration> answerTime(std::string_view keys, int quietMs, Clock::duration limit);
   // The screen as text, for the reason of a failure.
   std::string shown();
   // The first sequence the emulated screen did not know; empty while it
@@ -85,7 +91,8 @@ class ProgramScreen {
   bool emulated_;
   bool keep_ = false;
   std::string kept_;
-  Clock::time_point lastDrawn_ = Clock::now();
+  Clock::time_point firstDrawn_ = Clock::now();
+  Clock::time_point lastDrawn_ = firstDrawn_;
   std::atomic<std::size_t> bytesDrawn_{0};
   std::atomic<bool> reading_{true};
   std::thread reader_;

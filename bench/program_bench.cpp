@@ -1,0 +1,223 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/demo_workspace.h"
+#include "bench/flood_keys.h"
+#include "bench/picocom_on_line.h"
+#include "bench/ratio_table.h"
+#include "bench/run_figures.h"
+#include "bench/summary_rows.h"
+#include "suite/host/io/processes.h"
+#include "suite/host/io/pseudo_terminal.h"
+#include "suite/testing/duat_terminal.h"
+#include "suite/testing/program_screen.h"
+
+namespace bench {
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using suite::testing::ProgramScreen;
+using suite::testing::StartedProgram;
+using suite::testing::waitUntil;
+
+constexpr const char* kIdleSecondsOption = "--idle-seconds=";
+constexpr const char* kRunsOption = "--startup-runs=";
+constexpr int kDefaultIdleSeconds = 10;
+constexpr int kDefaultRuns = 9;
+// A screen is fully drawn once nothing more has come for this long.
+constexpr int kQuietMs = 200;
+constexpr auto kLimit = std::chrono::seconds(10);
+// CPU time is counted in clock ticks; below half a hundredth it shows as 0.00.
+constexpr double kIdleGoalSeconds = 0.005;
+constexpr double kStartGoalRatio = 2.0;
+
+struct Options {
+  int idleSeconds = kDefaultIdleSeconds;
+  int runs = kDefaultRuns;
+};
+
+fs::path onPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  const std::optional<fs::path> found =
+      suite::host::findOnPath(name, path != nullptr ? path : "/usr/bin:/bin");
+  if (!found) throw std::runtime_error(std::string(name) + " is not installed");
+  return *found;
+}
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void waitQuiet(ProgramScreen& screen, const std::string& name) {
+  if (!screen.waitQuiet(kQuietMs, kLimit)) throw std::runtime_error(name + " never stops drawing");
+}
+
+// One idle process: its name, its id, and whether it is the peer or the floor.
+struct Idler {
+  std::string name;
+  int pid = 0;
+  double cpuSeconds = 0;
+};
+
+// The programs waiting for a key, avduat's terminal with nothing arriving,
+// picocom on the same kind of line and sleep, all idle over the same seconds.
+void measureIdle(const SuitePrograms& programs, int seconds) {
+  const DemoWorkspace demo;
+  std::vector<std::unique_ptr<ProgramScreen>> screens;
+  std::vector<std::unique_ptr<StartedProgram>> started;
+  std::vector<Idler> idlers;
+  for (const FirstScreen& first : DemoWorkspace::firstScreens(programs)) {
+    screens.push_back(std::make_unique<ProgramScreen>(true));
+    ProgramScreen& screen = *screens.back();
+    started.push_back(std::make_unique<StartedProgram>(
+        first.program, first.arguments, suite::testing::programEnvironment(), demo.directory(), screen));
+    if (!waitUntil([&] { return screen.rowHolds(first.row, first.shown); }, kLimit))
+      throw std::runtime_error(first.name + " did not show its first screen:\n" + screen.shown());
+    idlers.push_back(
+        {first.name + " " + (first.name == "avduat" ? "dial screen" : "key wait"), started.back()->pid()});
+  }
+  suite::testing::DuatTerminal duat(programs.avduat, manualEntrySettings());
+  idlers.push_back({"avduat terminal", duat.program().pid()});
+  suite::host::PseudoTerminal peerLine;
+  ProgramScreen peerScreen(false);
+  const PicocomOnLine picocom(peerLine, peerScreen);
+  ProgramScreen sleepScreen(false);
+  StartedProgram sleeper(onPath("sleep"), {"sleep", "3600"}, suite::testing::programEnvironment(),
+                         demo.directory(), sleepScreen);
+  for (auto& screen : screens) waitQuiet(*screen, "a program");
+  waitQuiet(duat.screen(), "avduat");
+
+  std::vector<double> before;
+  for (const Idler& idler : idlers) before.push_back(suite::host::cpuSeconds(idler.pid));
+  const double peerBefore = suite::host::cpuSeconds(picocom.pid());
+  const double sleepBefore = suite::host::cpuSeconds(sleeper.pid());
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const double peer = suite::host::cpuSeconds(picocom.pid()) - peerBefore;
+  const double floor = suite::host::cpuSeconds(sleeper.pid()) - sleepBefore;
+  for (std::size_t k = 0; k < idlers.size(); ++k)
+    idlers[k].cpuSeconds = suite::host::cpuSeconds(idlers[k].pid) - before[k];
+  for (auto& program : started) {
+    if (program->ended()) throw std::runtime_error("a program ended while idle");
+  }
+
+  std::printf("\nCPU used while idle over %d s (goal: 0.00 s each)\n", seconds);
+  std::printf("%-24s %10s %12s %10s %8s\n", "program", "cpu s", "picocom s", "sleep s", "goal");
+  std::vector<SummaryRow> rows;
+  for (const Idler& idler : idlers) {
+    const bool holds = idler.cpuSeconds < kIdleGoalSeconds;
+    std::printf("%-24s %10.2f %12.2f %10.2f %8s\n", idler.name.c_str(), idler.cpuSeconds, peer, floor,
+                holds ? "holds" : "FAILS");
+    rows.push_back({"idle " + std::to_string(seconds) + " s: " + idler.name,
+                    formatted("%.2f s CPU", idler.cpuSeconds),
+                    "picocom " + formatted("%.2f s", peer) + ", sleep " + formatted("%.2f s", floor),
+                    peer > 0 ? idler.cpuSeconds / peer : 0, "0.00 s", holds});
+  }
+  addSummaryRows(rows);
+}
+
+// How long a start took: to the first byte drawn and to the last byte of
+// the first screen.
+struct StartTimes {
+  double firstByteMs = 0;
+  double drawnMs = 0;
+};
+
+// From the spawn until the first screen is fully drawn: the last byte of the
+// drawing once the screen's text is there and nothing more comes.
+StartTimes firstScreenTimes(const FirstScreen& first, const fs::path& directory) {
+  ProgramScreen screen(true);
+  const Clock::time_point spawned = Clock::now();
+  const StartedProgram program(first.program, first.arguments, suite::testing::programEnvironment(),
+                               directory, screen);
+  if (!waitUntil([&] { return screen.rowHolds(first.row, first.shown); }, kLimit))
+    throw std::runtime_error(first.name + " did not show its first screen:\n" + screen.shown());
+  waitQuiet(screen, first.name);
+  return {millisecondsBetween(spawned, screen.firstDrawn()),
+          millisecondsBetween(spawned, screen.lastDrawn())};
+}
+
+// From the spawn of tput clear to its bytes drawn and its end, whichever
+// comes last.
+double clearMs(const fs::path& tput, const fs::path& directory) {
+  ProgramScreen screen(true);
+  const Clock::time_point spawned = Clock::now();
+  StartedProgram program(tput, {"tput", "clear"}, suite::testing::programEnvironment(), directory, screen);
+  const Clock::time_point deadline = spawned + kLimit;
+  while (!program.ended()) {
+    if (Clock::now() > deadline) throw std::runtime_error("tput clear did not end");
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  const Clock::time_point ended = Clock::now();
+  waitQuiet(screen, "tput");
+  if (screen.bytesDrawn() == 0 || program.status() != 0) throw std::runtime_error("tput clear drew nothing");
+  return millisecondsBetween(spawned, std::max(ended, screen.lastDrawn()));
+}
+
+// Each program's start to its first screen against tput clear, in rounds so
+// that the machine's load falls alike on all of them.
+void measureStart(const SuitePrograms& programs, int runs) {
+  const DemoWorkspace demo;
+  const fs::path tput = onPath("tput");
+  const std::vector<FirstScreen> firsts = DemoWorkspace::firstScreens(programs);
+  std::vector<std::vector<double>> times(firsts.size());
+  std::vector<std::vector<double>> firstBytes(firsts.size());
+  std::vector<double> floors;
+  for (int run = 0; run < runs; ++run) {
+    floors.push_back(clearMs(tput, demo.directory()));
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+      const StartTimes start = firstScreenTimes(firsts[k], demo.directory());
+      times[k].push_back(start.drawnMs);
+      firstBytes[k].push_back(start.firstByteMs);
+    }
+  }
+  const double floor = median(floors);
+  std::printf("\nStart to the first screen drawn, median of %d runs (goal: under %.0f x tput clear)\n", runs,
+              kStartGoalRatio);
+  std::printf("%-10s %10s %10s %10s %14s %14s %10s %8s\n", "program", "median ms", "min ms", "max ms",
+              "first byte ms", "tput clear ms", "ratio", "goal");
+  std::vector<SummaryRow> rows;
+  for (std::size_t k = 0; k < firsts.size(); ++k) {
+    const double ms = median(times[k]);
+    const bool holds = ms < kStartGoalRatio * floor;
+    std::printf("%-10s %10.2f %10.2f %10.2f %14.2f %14.2f %10.2f %8s\n", firsts[k].name.c_str(), ms,
+                *std::min_element(times[k].begin(), times[k].end()),
+                *std::max_element(times[k].begin(), times[k].end()), median(firstBytes[k]), floor, ms / floor,
+                holds ? "holds" : "FAILS");
+    rows.push_back({"start to first screen: " + firsts[k].name, formatted("%.2f ms", ms),
+                    "tput clear " + formatted("%.2f ms", floor), ms / floor, "< 2 x tput clear", holds});
+  }
+  addSummaryRows(rows);
+}
+
+}  // namespace
+}  // namespace bench
+
+// program_bench [--idle-seconds=N] [--startup-runs=N]: the CPU the programs
+// use while idle (over 10 s unless told) and their start to the first screen
+// (the median of 9 runs unless told).
+int main(int argc, char** argv) {
+  bench::Options options;
+  for (int k = 1; k < argc; ++k) {
+    options.idleSeconds = bench::intOption(argv[k], bench::kIdleSecondsOption, options.idleSeconds);
+    options.runs = bench::intOption(argv[k], bench::kRunsOption, options.runs);
+  }
+  const bench::SuitePrograms programs{AVPL_PROGRAM, AVLX_PROGRAM, AVDUAT_PROGRAM, AVRT_PROGRAM};
+  try {
+    bench::measureIdle(programs, options.idleSeconds);
+    bench::measureStart(programs, options.runs);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "program_bench: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}
