@@ -128,6 +128,11 @@ CursesTerminal::CursesTerminal() {
   for (int signal = 1; signal < NSIG; ++signal) {
     if (sigismember(&waitSignals, signal) == 1) sigdelset(&waitMask_, signal);
   }
+  // Until the screen has once been left with endwin and taken back by a
+  // refresh, ncurses writes its output out at every cursor move: a full
+  // screen went out in fifty writes. Leaving it once before anything is
+  // drawn makes every update one write.
+  endwin();
   small_ = tooSmall();
   erase();
   if (small_) showNotice();
