@@ -335,7 +335,9 @@ class WaitRun {
     ASSERT_TRUE(ended) << "still running; the screen:\n" << screen_.shown();
     EXPECT_EQ(program.status().value_or(-2), ending_.status);
     EXPECT_TRUE(!flood || midFlood) << "the flood was over before the signal";
-    EXPECT_NE(screen_.keptBytes().find(kLeaveFullScreen), std::string::npos)
+    // The last bytes the program wrote may still be on their way to the screen's reader.
+    EXPECT_TRUE(
+        waitUntil([&] { return screen_.keptBytes().find(kLeaveFullScreen) != std::string::npos; }, kEndLimit))
         << "the full screen was not left";
     EXPECT_EQ(screen_.settings(), settings) << "the terminal's settings were not put back";
     checkFiles(before, flood ? flood->bytes() : std::string());
