@@ -14,6 +14,7 @@
 
 #include "bench/full_libraries.h"
 #include "bench/logbook_files.h"
+#include "bench/run_figures.h"
 #include "bench/summary_rows.h"
 #include "suite/testing/program_screen.h"
 #include "suite/testing/state_file_text.h"
@@ -96,19 +97,6 @@ struct Measured {
   std::map<KeyKind, std::vector<std::size_t>> bytes;
 };
 
-std::string logbookState(int function) {
-  std::vector<std::string> aircraft(kDemoAircraft.begin(), kDemoAircraft.end());
-  return suite::testing::stateFileText({.logbookFunction = function,
-                                        .textColor = 7,
-                                        .valueColor = 14,
-                                        .highlightForeColor = 4,
-                                        .highlightBackColor = 7,
-                                        .backgroundColor = 1,
-                                        .borderColor = 4,
-                                        .aircraft = aircraft,
-                                        .suiteDate = kLogbookDate});
-}
-
 // SEL 15: DAY 1 (NIGHT 14), VFR 12, PIC 15, then across to DAY again for 3.
 ScreenRun hoursGrid() {
   Steps steps;
@@ -176,13 +164,11 @@ Measured measure(const ScreenRun& run, const fs::path& directory) {
   if (!redraw) throw fail("no full redraw");
   measured.fullRedraw = *redraw;
   for (const Step& step : run.steps) {
-    const std::size_t before = screen.bytesDrawn();
-    const std::optional<std::size_t> bytes = screen.bytesForKeys(
-        step.keys, [&] { return screen.bytesDrawn() > before; }, kQuietMs, kLimit);
-    if (!bytes) throw fail("nothing drawn for a key");
+    const auto answer = screen.answerTo(step.keys, kQuietMs, kLimit);
+    if (!answer) throw fail("nothing drawn for a key");
     if (step.row > 0 && !screen.rowHolds(step.row, step.shows))
       throw fail("row " + std::to_string(step.row) + " does not show what the keys typed");
-    if (step.kind != KeyKind::walk) measured.bytes[step.kind].push_back(*bytes);
+    if (step.kind != KeyKind::walk) measured.bytes[step.kind].push_back(answer->bytes);
   }
   if (!screen.notUnderstood().empty()) throw fail("the screen could not be followed");
   return measured;
@@ -191,7 +177,7 @@ Measured measure(const ScreenRun& run, const fs::path& directory) {
 Measured measureLogbook(const ScreenRun& run, int function) {
   suite::testing::TempDirectory directory;
   writeLogbook(directory.path(), {});
-  std::ofstream(directory.path() / "state.txt", std::ios::binary) << logbookState(function);
+  std::ofstream(directory.path() / "state.txt", std::ios::binary) << logbookStateText(function);
   return measure(run, directory.path());
 }
 
@@ -201,22 +187,13 @@ Measured measureExport(const ScreenRun& run) {
   return measure(run, directory.path());
 }
 
-// The middle value, or the mean of the two middle ones.
-double median(std::vector<std::size_t> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t half = values.size() / 2;
-  return values.size() % 2 == 1
-             ? static_cast<double>(values[half])
-             : (static_cast<double>(values[half - 1]) + static_cast<double>(values[half])) / 2;
-}
-
 std::string bytesText(std::size_t bytes) { return std::to_string(bytes) + " bytes"; }
 
 // Prints the rows of one screen and gives its summary row (the typed digit).
 SummaryRow printRows(const std::string& name, const Measured& measured) {
   SummaryRow summary;
   for (const auto& [kind, bytes] : measured.bytes) {
-    const double middle = median(bytes);
+    const double middle = median(std::vector<double>(bytes.begin(), bytes.end()));
     const std::size_t most = *std::max_element(bytes.begin(), bytes.end());
     const double ratio = middle / static_cast<double>(measured.fullRedraw);
     const bool goal = kind == KeyKind::digit;

@@ -14,10 +14,10 @@ constexpr auto kAnswerLimit = std::chrono::seconds(5);
 }  // namespace
 
 void KeyWalk::press(const std::string& screen, const std::string& name, std::string_view bytes) {
-  const auto answer = screen_.answerTime(bytes, kAnswerQuietMs, kAnswerLimit);
+  const auto answer = screen_.answerTo(bytes, kAnswerQuietMs, kAnswerLimit);
   if (!answer)
     throw std::runtime_error("no answer to " + name + " on the " + screen + ":\n" + screen_.shown());
-  times_.push_back({screen, name, std::chrono::duration<double, std::milli>(*answer).count()});
+  times_.push_back({screen, name, std::chrono::duration<double, std::milli>(answer->time).count()});
 }
 
 void KeyWalk::typeText(const std::string& screen, std::string_view text) {

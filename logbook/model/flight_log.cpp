@@ -75,13 +75,4 @@ suite::DiskStatus appendFlightRecord(suite::Disk& disk, std::string_view path, c
   return disk.appendFile(path, flightRecordBytes(record));
 }
 
-suite::DiskStatus readFlightLog(suite::Disk& disk, std::string_view path, std::vector<FlightRecord>& records,
-                                LogDamage* damage) {
-  std::string bytes;
-  const suite::DiskStatus status = disk.readFile(path, bytes);
-  records = status.ok() ? parseFlightLog(bytes) : std::vector<FlightRecord>{};
-  if (damage != nullptr) *damage = status.ok() ? logDamageOf(bytes) : LogDamage{};
-  return status;
-}
-
 }  // namespace logbook

@@ -54,8 +54,5 @@ std::string flightRecordBytes(const FlightRecord& record);
 // Appends one record to the log at path (created when missing). On failure
 // the log is as it was before.
 suite::DiskStatus appendFlightRecord(suite::Disk& disk, std::string_view path, const FlightRecord& record);
-// Reads every record of the log at path into records (emptied first).
-suite::DiskStatus readFlightLog(suite::Disk& disk, std::string_view path, std::vector<FlightRecord>& records,
-                                LogDamage* damage = nullptr);
 
 }  // namespace logbook

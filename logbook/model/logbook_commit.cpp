@@ -227,7 +227,7 @@ CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const Log
 
 CommitResult commitProfile(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
   if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
-  const suite::DiskStatus saved = disk.replaceFile(files.profileFile, profileBytes(profile));
+  const suite::DiskStatus saved = saveProfile(disk, files.profileFile, profile);
   if (!saved.ok()) return failed(Outcome::notDone, saved.reason);
   return {};
 }

@@ -48,11 +48,9 @@ TEST(DrawnBytes, ATypedDigitInTheHoursGridDrawsAtMost64Bytes) {
   ASSERT_TRUE(screen.waitQuiet(kQuietMs * 2, kLimit));
 
   for (const char digit : std::string("125")) {
-    const std::size_t before = screen.bytesDrawn();
-    const std::optional<std::size_t> bytes = screen.bytesForKeys(
-        std::string(1, digit), [&] { return screen.bytesDrawn() > before; }, kQuietMs, kLimit);
-    ASSERT_TRUE(bytes) << digit << " drew nothing\n" << screen.shown();
-    EXPECT_LE(*bytes, kMostBytesPerDigit) << "typing " << digit;
+    const auto answer = screen.answerTo(std::string(1, digit), kQuietMs, kLimit);
+    ASSERT_TRUE(answer) << digit << " drew nothing\n" << screen.shown();
+    EXPECT_LE(answer->bytes, kMostBytesPerDigit) << "typing " << digit;
   }
   EXPECT_TRUE(screen.rowHolds(21, U"  125.0")) << screen.shown();
   EXPECT_TRUE(screen.rowHolds(25, U"MAKE ENTRY     Esc")) << screen.shown();

@@ -39,9 +39,7 @@ TEST(FlightLog, AppendsRecordsToTheFile) {
   ASSERT_TRUE(appendFlightRecord(tp.disk, "pllog.dat", {"A", "first"}).ok());
   ASSERT_TRUE(appendFlightRecord(tp.disk, "pllog.dat", {"B", ""}).ok());
   EXPECT_EQ(tp.readFile("pllog.dat"), "A,first,B,,");
-  std::vector<FlightRecord> records;
-  ASSERT_TRUE(readFlightLog(tp.disk, "pllog.dat", records).ok());
-  EXPECT_EQ(records.size(), 2U);
+  EXPECT_EQ(parseFlightLog(tp.readFile("pllog.dat")).size(), 2U);
   EXPECT_FALSE(appendFlightRecord(tp.disk, "d:\\avpro\\pllog.dat", {"C", ""}).ok());
 }
 

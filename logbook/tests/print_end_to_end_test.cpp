@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 using suite::testing::TempDirectory;
 using suite::testing::TmuxDriver;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using suite::testing::fileBytes;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -37,7 +34,7 @@ const std::string kState = suite::testing::stateFileText(
 // What the same report prints on the virtual platform from the same files.
 std::string reportOnTheVirtualPlatform(const fs::path& dir) {
   suite::testing::TestPlatform tp;
-  for (const char* name : {"pl.dat", "pllog.dat", "avwrnd.dat"}) tp.writeFile(name, contents(dir / name));
+  for (const char* name : {"pl.dat", "pllog.dat", "avwrnd.dat"}) tp.writeFile(name, fileBytes(dir / name));
   suite::SuiteState state = suite::StateFile::parse(kState).state();
   state.setOption(20, 2);
   tp.terminal.type("PA");
@@ -87,15 +84,15 @@ TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
   ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
 
-  const std::string printed = contents(printerFile);
-  const ProfileRead profile = parseProfile(contents(dir.path() / "pl.dat"));
+  const std::string printed = fileBytes(printerFile);
+  const ProfileRead profile = parseProfile(fileBytes(dir.path() / "pl.dat"));
   ASSERT_TRUE(profile.profile.has_value());
   const std::string header =
       firstPageHeader("12-25-89", profile.profile->pilotProfile[kPilotName], testing::defaultSelection());
   EXPECT_EQ(printed.substr(0, testing::kProbeLine.size() + header.size()), testing::kProbeLine + header);
   EXPECT_GT(printed.size(), testing::kProbeLine.size() + header.size() + 1000);
   EXPECT_EQ(printed, reportOnTheVirtualPlatform(dir.path()));
-  EXPECT_NE(contents(dir.path() / "state.ini").find("option.20=2\n"), std::string::npos);
+  EXPECT_NE(fileBytes(dir.path() / "state.ini").find("option.20=2\n"), std::string::npos);
 
   tmux.sendKeys({"Q"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
@@ -108,7 +105,7 @@ TEST_F(PrintEndToEnd, CommandThatEndsMidReportIsAPrinterProblem) {
   TempDirectory dir;
   ASSERT_NO_FATAL_FAILURE(writeDemoLogbook(dir.path()));
   // Far more than a pipe holds.
-  const std::string flights = contents(dir.path() / "pllog.dat");
+  const std::string flights = fileBytes(dir.path() / "pllog.dat");
   std::string log;
   for (int i = 0; i < 40; ++i) log += flights;
   writeFile(dir.path() / "pllog.dat", log);
@@ -120,7 +117,7 @@ TEST_F(PrintEndToEnd, CommandThatEndsMidReportIsAPrinterProblem) {
   ASSERT_TRUE(tmux.waitFor("The printer reports an I/O error.")) << tmux.screen();
   ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
   EXPECT_FALSE(tmux.exited());
-  EXPECT_EQ(contents(dir.path() / "head.txt"), reportOnTheVirtualPlatform(dir.path()).substr(0, 100));
+  EXPECT_EQ(fileBytes(dir.path() / "head.txt"), reportOnTheVirtualPlatform(dir.path()).substr(0, 100));
 
   tmux.sendKeys({"Escape"});
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();

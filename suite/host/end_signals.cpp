@@ -14,6 +14,17 @@ void noteEndSignal(int signal) {
   if (noted == 0) noted = signal;
 }
 
+// True when an end signal waits, blocked, to be delivered.
+bool endSignalPending() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (::sigpending(&pending) != 0) return false;
+  for (int signal : kEndSignals) {
+    if (sigismember(&pending, signal) == 1) return true;
+  }
+  return false;
+}
+
 sigset_t makeSet() {
   sigset_t set;
   sigemptyset(&set);
@@ -44,29 +55,13 @@ EndSignals::~EndSignals() {
     ::sigaction(kEndSignals[i], &previousActions[i], nullptr);
 }
 
-bool EndSignals::asked() {
-  if (noted != 0) return true;
-  sigset_t pending;
-  sigemptyset(&pending);
-  if (::sigpending(&pending) != 0) return false;
-  for (int signal : kEndSignals) {
-    if (sigismember(&pending, signal) == 1) return true;
-  }
-  return false;
-}
+bool EndSignals::asked() { return noted != 0 || endSignalPending(); }
 
 std::optional<EndRequest> EndSignals::take() {
-  sigset_t pending;
-  sigemptyset(&pending);
-  if (noted == 0 && ::sigpending(&pending) == 0) {
-    for (int signal : kEndSignals) {
-      if (sigismember(&pending, signal) == 1) {
-        // Let the handler note it, then block it again.
-        ::sigprocmask(SIG_UNBLOCK, &set(), nullptr);
-        ::sigprocmask(SIG_BLOCK, &set(), nullptr);
-        break;
-      }
-    }
+  if (noted == 0 && endSignalPending()) {
+    // Let the handler note it, then block it again.
+    ::sigprocmask(SIG_UNBLOCK, &set(), nullptr);
+    ::sigprocmask(SIG_BLOCK, &set(), nullptr);
   }
   const int signal = noted;
   if (signal <= 0) return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -29,17 +28,6 @@ const fs::path& withFiles(const fs::path& directory, const std::string& settings
 }
 
 }  // namespace
-
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uintmax_t fileSize(const fs::path& path) {
-  std::error_code missing;
-  const std::uintmax_t size = fs::file_size(path, missing);
-  return missing ? 0 : size;
-}
 
 std::string pseudoRandomBytes(std::size_t count) {
   std::mt19937 generator(1989);

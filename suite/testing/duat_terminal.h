@@ -16,10 +16,6 @@
 
 namespace suite::testing {
 
-// A file's bytes, and its size; empty and 0 when it is not there.
-std::string fileBytes(const std::filesystem::path& path);
-std::uintmax_t fileSize(const std::filesystem::path& path);
-
 // Bytes of every value in a fixed pseudo-random order, the same on every run.
 std::string pseudoRandomBytes(std::size_t count);
 

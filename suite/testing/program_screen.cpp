@@ -106,38 +106,26 @@ bool ProgramScreen::waitQuiet(int quietMs, Clock::duration limit) {
   return waitUntil([&] { return Clock::now() - lastDrawn() >= std::chrono::milliseconds(quietMs); }, limit);
 }
 
-std::optional<std::size_t> ProgramScreen::bytesForKeys(std::string_view keys,
-                                                       const std::function<bool()>& shownAfter, int quietMs,
-                                                       Clock::duration limit) {
+std::optional<std::size_t> ProgramScreen::drawnFor(const std::function<void()>& action, int quietMs,
+                                                   Clock::duration limit) {
   const std::size_t before = bytesDrawn();
-  const Clock::time_point typed = Clock::now();
-  type(keys);
-  const auto quiet = std::chrono::milliseconds(quietMs);
-  const auto settled = [&] { return Clock::now() - std::max(lastDrawn(), typed) >= quiet; };
-  if (!waitUntil(shownAfter, limit) || !waitUntil(settled, limit)) return std::nullopt;
+  action();
+  if (!waitUntil([&] { return bytesDrawn() > before; }, limit) || !waitQuiet(quietMs, limit))
+    return std::nullopt;
   return bytesDrawn() - before;
+}
+
+std::optional<ProgramScreen::KeyAnswer> ProgramScreen::answerTo(std::string_view keys, int quietMs,
+                                                                Clock::duration limit) {
+  const Clock::time_point typed = Clock::now();
+  const std::optional<std::size_t> bytes = drawnFor([&] { type(keys); }, quietMs, limit);
+  if (!bytes) return std::nullopt;
+  return KeyAnswer{*bytes, lastDrawn() - typed};
 }
 
 std::optional<std::size_t> ProgramScreen::fullRedrawBytes(int quietMs, Clock::duration limit) {
-  const std::size_t wider = bytesDrawn();
-  terminal_.setWindowSize(kRows, kColumns + 1);
-  if (!waitUntil([&] { return bytesDrawn() > wider; }, limit) || !waitQuiet(quietMs, limit))
-    return std::nullopt;
-  const std::size_t before = bytesDrawn();
-  terminal_.setWindowSize(kRows, kColumns);
-  if (!waitUntil([&] { return bytesDrawn() > before; }, limit) || !waitQuiet(quietMs, limit))
-    return std::nullopt;
-  return bytesDrawn() - before;
-}
-
-std::optional<ProgramScreen::Clock::duration> ProgramScreen::answerTime(std::string_view keys, int quietMs,
-                                                                        Clock::duration limit) {
-  const std::size_t before = bytesDrawn();
-  const Clock::time_point typed = Clock::now();
-  type(keys);
-  if (!waitUntil([&] { return bytesDrawn() > before; }, limit) || !waitQuiet(quietMs, limit))
-    return std::nullopt;
-  return lastDrawn() - typed;
+  if (!drawnFor([&] { terminal_.setWindowSize(kRows, kColumns + 1); }, quietMs, limit)) return std::nullopt;
+  return drawnFor([&] { terminal_.setWindowSize(kRows, kColumns); }, quietMs, limit);
 }
 
 std::string ProgramScreen::shown() {

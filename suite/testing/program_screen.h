@@ -63,19 +63,19 @@ class ProgramScreen {
   Clock::time_point lastDrawn();
   // Waits until nothing has been drawn for quietMs; false after limit.
   bool waitQuiet(int quietMs, Clock::duration limit);
-  // Types keys and counts what the program draws for them: until shownAfter
-  // holds and then nothing more comes for quietMs. Nothing when shownAfter
-  // did not hold within limit.
-  std::optional<std::size_t> bytesForKeys(std::string_view keys, const std::function<bool()>& shownAfter,
-                                          int quietMs, Clock::duration limit);
+  // What a program drew for keys typed: its bytes, and the time from the
+  // typing to the last of them.
+  struct KeyAnswer {
+    std::size_t bytes = 0;
+    Clock::duration time{};
+  };
+  // Types keys and waits for the answer: something drawn, then nothing for
+  // quietMs. Nothing when no answer was drawn and gone quiet within limit.
+  std::optional<KeyAnswer> answerTo(std::string_view keys, int quietMs, Clock::duration limit);
   // What drawing the whole screen anew costs: the window is made a column
   // wider and then 80 x 25 again, and a full-screen program draws every cell
   // for the second resize. Nothing when it drew nothing within limit.
   std::optional<std::size_t> fullRedrawBytes(int quietMs, Clock::duration limit);
-  // Types keys and waits for the answer: something drawn, then nothing for
-  // quietMs. The time from the typing to the last byte of the answer;
-  // nothing when no answer was drawn and gone quiet within limit.
-  std::optional<Clock::duration> answerTime(std::string_view keys, int quietMs, Clock::duration limit);
   // The screen as text, for the reason of a failure.
   std::string shown();
   // The first sequence the emulated screen did not know; empty while it
@@ -83,6 +83,10 @@ class ProgramScreen {
   std::string notUnderstood();
 
  private:
+  // The bytes drawn after action: something, then nothing for quietMs;
+  // nothing when that did not come within limit.
+  std::optional<std::size_t> drawnFor(const std::function<void()>& action, int quietMs,
+                                      Clock::duration limit);
   void readAll();
 
   suite::host::PseudoTerminal terminal_;

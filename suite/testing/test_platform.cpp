@@ -9,6 +9,17 @@
 namespace suite::testing {
 namespace fs = std::filesystem;
 
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uintmax_t fileSize(const fs::path& path) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(path, missing);
+  return missing ? 0 : size;
+}
+
 TempDirectory::TempDirectory() {
   std::string pattern = (fs::temp_directory_path() / "avsuite-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
@@ -38,8 +49,7 @@ void TestPlatform::writeFile(const fs::path& relative, std::string_view bytes) c
 }
 
 std::string TestPlatform::readFile(const fs::path& relative) const {
-  std::ifstream in(temp_.path() / relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return fileBytes(temp_.path() / relative);
 }
 
 bool TestPlatform::exists(const fs::path& relative) const { return fs::exists(temp_.path() / relative); }

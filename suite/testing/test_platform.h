@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "suite/testing/virtual_terminal.h"
 
 namespace suite::testing {
+
+// A file's bytes, and its size; empty and 0 when it is not there.
+std::string fileBytes(const std::filesystem::path& path);
+std::uintmax_t fileSize(const std::filesystem::path& path);
 
 // A fresh temporary directory, removed with everything in it at the end.
 class TempDirectory {

@@ -12,10 +12,7 @@ namespace suite::host {
 namespace {
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using suite::testing::fileBytes;
 
 TEST(PosixFileCreator, ACreatedFileIsEmptiedWrittenAsItGoesAndClosedWithACheck) {
   suite::testing::TempDirectory dir;
@@ -25,14 +22,14 @@ TEST(PosixFileCreator, ACreatedFileIsEmptiedWrittenAsItGoesAndClosedWithACheck) 
   DiskStatus status;
   std::unique_ptr<OpenFile> file = creator.createFile("duat.tmp", status);
   ASSERT_NE(file, nullptr) << status.reason;
-  EXPECT_EQ(contents(dir.path() / "DUAT.TMP"), "") << "the old spelling is emptied and written over";
+  EXPECT_EQ(fileBytes(dir.path() / "DUAT.TMP"), "") << "the old spelling is emptied and written over";
   EXPECT_TRUE(file->write("first ").ok());
-  EXPECT_EQ(contents(dir.path() / "DUAT.TMP"), "first ") << "unbuffered";
+  EXPECT_EQ(fileBytes(dir.path() / "DUAT.TMP"), "first ") << "unbuffered";
   EXPECT_TRUE(file->write(std::string("\0second\r\n", 9)).ok());
   EXPECT_TRUE(file->close().ok());
   EXPECT_TRUE(file->close().ok());
   EXPECT_FALSE(file->write("late").ok());
-  EXPECT_EQ(contents(dir.path() / "DUAT.TMP"), std::string("first \0second\r\n", 15));
+  EXPECT_EQ(fileBytes(dir.path() / "DUAT.TMP"), std::string("first \0second\r\n", 15));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1) << "never doubled";
 }
 
@@ -54,7 +51,7 @@ TEST(PosixFileCreator, ADirectoryAReadOnlyFileOrAMissingDriveIsRefused) {
     EXPECT_EQ(creator.createFile(c.name, status), nullptr) << c.name;
     EXPECT_EQ(status.error, c.error) << c.name;
   }
-  EXPECT_EQ(contents(dir.path() / "kept.tmp"), "kept");
+  EXPECT_EQ(fileBytes(dir.path() / "kept.tmp"), "kept");
 }
 
 }  // namespace

@@ -22,10 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using suite::testing::TempDirectory;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using suite::testing::fileBytes;
 
 struct Written {
   std::int16_t bytes = -1;
@@ -61,7 +58,7 @@ TEST(HostPrinters, FileTakesTheProbeAndAppends) {
   EXPECT_EQ(written.bytes, 3);
   EXPECT_EQ(written.status, 0);
   printers.port(1)->endReport();
-  EXPECT_EQ(contents(dir.path() / "out.prn"), "old .\r\n");
+  EXPECT_EQ(fileBytes(dir.path() / "out.prn"), "old .\r\n");
 }
 
 TEST(HostPrinters, DestinationThatCannotOpenTimesOut) {
@@ -89,11 +86,11 @@ TEST(HostPrinters, CommandReceivesTheReport) {
   EXPECT_EQ(print(printers, ".\r\n").status, 0);
   EXPECT_EQ(print(printers, "page\f").status, 0);
   printers.port(1)->endReport();
-  EXPECT_EQ(contents(dir.path() / "piped.txt"), ".\r\npage\f");
+  EXPECT_EQ(fileBytes(dir.path() / "piped.txt"), ".\r\npage\f");
   // The next report starts the command again.
   EXPECT_EQ(print(printers, "two").status, 0);
   printers.port(1)->endReport();
-  EXPECT_EQ(contents(dir.path() / "piped.txt"), "two");
+  EXPECT_EQ(fileBytes(dir.path() / "piped.txt"), "two");
 }
 
 TEST(HostPrinters, CommandThatStopsReadingIsAnIoError) {
@@ -113,7 +110,7 @@ TEST(HostPrinters, FileAndCommandTakeABigTextWholeByteForByte) {
     HostPrinters printers({destination, "", ""}, dir.path());
     EXPECT_EQ(print(printers, report).status, 0) << destination;
     printers.port(1)->endReport();
-    EXPECT_EQ(contents(dir.path() / "out.prn"), report) << destination;
+    EXPECT_EQ(fileBytes(dir.path() / "out.prn"), report) << destination;
   }
 }
 
@@ -124,10 +121,10 @@ TEST(HostPrinters, CommandThatEndsMidReportIsAnIoErrorUntilTheReportEnds) {
   EXPECT_NE(print(printers, report).status & printer_status::kIoError, 0);
   EXPECT_NE(print(printers, ".").status & printer_status::kIoError, 0);
   printers.port(1)->endReport();
-  EXPECT_EQ(contents(dir.path() / "head.txt"), report.substr(0, 100));
+  EXPECT_EQ(fileBytes(dir.path() / "head.txt"), report.substr(0, 100));
   EXPECT_EQ(print(printers, "two").status, 0);
   printers.port(1)->endReport();
-  EXPECT_EQ(contents(dir.path() / "head.txt"), "two");
+  EXPECT_EQ(fileBytes(dir.path() / "head.txt"), "two");
 }
 
 // A pseudo-terminal is a character device that takes a big text a part at a

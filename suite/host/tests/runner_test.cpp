@@ -27,10 +27,7 @@ const std::string kState = suite::testing::stateFileText({.logbookFunction = 1,
                                                           .lineEnd = "\r\n",
                                                           .lastLineEnded = false});
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using suite::testing::fileBytes;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -49,7 +46,7 @@ fs::path writeMenu(const fs::path& dir) {
 bool ignoresBrokenPipes(const std::string& mask) { return (std::stoull(mask, nullptr, 16) & 0x1000) != 0; }
 
 std::string ignoredSignalsOf(pid_t process) {
-  const std::string status = contents("/proc/" + std::to_string(process) + "/status");
+  const std::string status = fileBytes("/proc/" + std::to_string(process) + "/status");
   const std::size_t field = status.find("SigIgn:");
   return field == std::string::npos ? "" : status.substr(field + 7, status.find('\n', field) - field - 7);
 }
@@ -75,10 +72,10 @@ TEST_F(RunnerTest, MenuStartsWithOnlyTheChangedFieldWritten) {
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_TRUE(tmux.waitFor("menu started")) << tmux.screen();
   EXPECT_EQ(tmux.pid(), program);  // the menu replaced the program
-  EXPECT_EQ(contents(dir.path() / "menu-args.txt"), "state.txt\n");
+  EXPECT_EQ(fileBytes(dir.path() / "menu-args.txt"), "state.txt\n");
   std::string expected = kState;
   expected.replace(expected.find("option.20=1"), 11, "option.20=99");
-  EXPECT_EQ(contents(dir.path() / "state.txt"), expected);
+  EXPECT_EQ(fileBytes(dir.path() / "state.txt"), expected);
 }
 
 TEST_F(RunnerTest, ProgramIgnoresBrokenPipesAndTheMenuStartsWithThemAtTheirDefault) {
@@ -92,7 +89,7 @@ TEST_F(RunnerTest, ProgramIgnoresBrokenPipesAndTheMenuStartsWithThemAtTheirDefau
   EXPECT_TRUE(ignoresBrokenPipes(ignoredSignalsOf(tmux.pid())));
   tmux.sendKeys({"M-m"});
   ASSERT_TRUE(tmux.waitFor("menu started")) << tmux.screen();
-  EXPECT_FALSE(ignoresBrokenPipes(contents(dir.path() / "ignored.txt")));
+  EXPECT_FALSE(ignoresBrokenPipes(fileBytes(dir.path() / "ignored.txt")));
 }
 
 TEST_F(RunnerTest, ExitToTheSystemLeavesTheStateAlone) {
@@ -103,7 +100,7 @@ TEST_F(RunnerTest, ExitToTheSystemLeavesTheStateAlone) {
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_FALSE(fs::exists(dir.path() / "menu-args.txt"));
-  EXPECT_EQ(contents(dir.path() / "state.txt"), kState);
+  EXPECT_EQ(fileBytes(dir.path() / "state.txt"), kState);
 }
 
 TEST_F(RunnerTest, WithoutAMenuTheStateIsHandedBackAndTheProgramEnds) {
@@ -118,7 +115,7 @@ TEST_F(RunnerTest, WithoutAMenuTheStateIsHandedBackAndTheProgramEnds) {
   EXPECT_EQ(tmux.exitStatus(), 0);
   EXPECT_TRUE(tmux.waitFor("the menu program avrt cannot be started; the suite state is in state.txt"))
       << tmux.screen();
-  EXPECT_NE(contents(dir.path() / "state.txt").find("option.20=99\r\n"), std::string::npos);
+  EXPECT_NE(fileBytes(dir.path() / "state.txt").find("option.20=99\r\n"), std::string::npos);
 }
 
 TEST_F(RunnerTest, NoStateEndsAtOnceWithAHint) {
