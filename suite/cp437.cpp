@@ -1,5 +1,9 @@
 #include "suite/cp437.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace suite {
 namespace {
 
@@ -48,24 +52,36 @@ struct Alias {
 };
 constexpr Alias kAliases[] = {{0x03B2, 0xE1}, {0x03BC, 0xE6}, {0x2126, 0xEA}};
 
+// Every byte a code point reads back as, by code point. Where two bytes
+// share a glyph, the upper half wins (those are the characters people
+// type), then the other spellings, then the pictures of 1 to 31 and 127.
+std::vector<Alias> glyphsByCodePoint() {
+  std::vector<Alias> entries;
+  for (int byte = 0x80; byte <= 0xFF; ++byte)
+    entries.push_back({kGlyphs[static_cast<std::size_t>(byte)], static_cast<std::uint8_t>(byte)});
+  entries.insert(entries.end(), std::begin(kAliases), std::end(kAliases));
+  for (int byte = 1; byte < 0x20; ++byte)
+    entries.push_back({kGlyphs[static_cast<std::size_t>(byte)], static_cast<std::uint8_t>(byte)});
+  entries.push_back({kGlyphs[0x7F], 0x7F});
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Alias& a, const Alias& b) { return a.codePoint < b.codePoint; });
+  const auto sameCode = [](const Alias& a, const Alias& b) { return a.codePoint == b.codePoint; };
+  entries.erase(std::unique(entries.begin(), entries.end(), sameCode), entries.end());
+  return entries;
+}
+
 }  // namespace
 
 const std::array<char32_t, 256>& cp437Glyphs() { return kGlyphs; }
 
 std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
-  // The upper half first: those are the characters people type.
-  for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (kGlyphs[static_cast<std::size_t>(byte)] == codePoint) return static_cast<std::uint8_t>(byte);
-  }
-  for (const Alias& alias : kAliases) {
-    if (alias.codePoint == codePoint) return alias.byte;
-  }
-  for (int byte = 1; byte < 0x20; ++byte) {
-    if (kGlyphs[static_cast<std::size_t>(byte)] == codePoint) return static_cast<std::uint8_t>(byte);
-  }
-  if (codePoint == kGlyphs[0x7F]) return static_cast<std::uint8_t>(0x7F);
-  return std::nullopt;
+  static const std::vector<Alias> kByCodePoint = glyphsByCodePoint();
+  const auto found =
+      std::lower_bound(kByCodePoint.begin(), kByCodePoint.end(), codePoint,
+                       [](const Alias& entry, char32_t code) { return entry.codePoint < code; });
+  if (found == kByCodePoint.end() || found->codePoint != codePoint) return std::nullopt;
+  return found->byte;
 }
 
 }  // namespace suite

@@ -41,8 +41,9 @@ class Disk {
  public:
   virtual ~Disk() = default;
 
-  // The directory part of a DOS name ("", "B:", "d:\avpro\").
-  virtual DirectoryListing listDirectory(std::string_view dosDirectory) = 0;
+  // The entries of the directory part of a DOS name ("", "B:", "d:\avpro\")
+  // whose names match the DOS pattern ("*.*" for every one).
+  virtual DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) = 0;
   // Reads the whole file into bytes.
   virtual DiskStatus readFile(std::string_view dosName, std::string& bytes) = 0;
   // Replaces the file whole: written beside it, flushed to disk and renamed over

@@ -25,14 +25,14 @@ void FileFinder::findFile(std::string_view searchName, std::int16_t& fileAttribu
     }
     matches_.clear();
     next_ = 0;
-    const DirectoryListing listing = disk_.listDirectory(directoryPart(searchName));
+    const DirectoryListing listing =
+        disk_.listDirectory(directoryPart(searchName), splitDosName(searchName).name);
     if (!listing.status.ok()) {
       findStatus = static_cast<std::int16_t>(dosCode(listing.status));
       return;
     }
-    const std::string pattern = splitDosName(searchName).name;
     for (const DirectoryEntry& entry : listing.entries) {
-      if (entry.regularFile && matchesPattern(pattern, entry.name)) matches_.push_back(entry);
+      if (entry.regularFile) matches_.push_back(entry);
     }
     std::sort(matches_.begin(), matches_.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });

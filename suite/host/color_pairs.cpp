@@ -12,13 +12,6 @@ ColorPairs::ColorPairs(int colors, int pairs, bool canBlink, DefinePair define)
   if (colors >= 16 && pairs > kCombinations) {
     depth_ = Depth::sixteen;
     everyCombinationPaired_ = true;
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < 16; ++foreground) {
-        const short pair = static_cast<short>(1 + background * 16 + foreground);
-        define_(PairColors{pair, kAnsiOfDosColor[foreground], kAnsiOfDosColor[background]});
-        looks_[static_cast<std::size_t>(pair - 1)] = CellLook{pair};
-      }
-    }
   } else if (colors >= 8 && pairs > 1) {
     depth_ = colors >= 16 ? Depth::sixteen : Depth::eight;
     usablePairs_ = static_cast<std::size_t>(std::min(pairs - 1, kCombinations));
@@ -36,6 +29,12 @@ CellLook ColorPairs::lookOf(std::uint8_t attribute) {
 
 CellLook ColorPairs::allocate(int foreground, int background) {
   if (depth_ == Depth::none) return monochromeLook(foreground, background);
+  if (everyCombinationPaired_) {
+    const auto pair = static_cast<short>(1 + background * 16 + foreground);
+    define_(PairColors{pair, kAnsiOfDosColor[static_cast<std::size_t>(foreground)],
+                       kAnsiOfDosColor[static_cast<std::size_t>(background)]});
+    return CellLook{pair};
+  }
   const bool bold = depth_ == Depth::eight && foreground >= 8;
   const short shownForeground = kAnsiOfDosColor[static_cast<std::size_t>(bold ? foreground & 7 : foreground)];
   const short shownBackground = kAnsiOfDosColor[static_cast<std::size_t>(background)];

@@ -29,8 +29,9 @@ struct CellLook {
 // The PC text colours (16 foregrounds, 8 backgrounds, blink in bit 7 of the
 // attribute) on the colours and colour pairs a terminal has. Pair 0 is the
 // terminal's own and never set.
-// - 16 colours and a pair for each of the 128 combinations: the whole table is
-//   set at once, pair 1 + background x 16 + foreground.
+// - 16 colours and a pair for each of the 128 combinations: each combination
+//   has the pair 1 + background x 16 + foreground, set when it is first drawn
+//   (a screen uses a handful, and each pair set costs at start).
 // - Otherwise a pair is set when its combination is first drawn; with only 8
 //   colours a bright foreground is the plain one in bold.
 // - When the pairs run out (or the terminal refuses one), a new combination

@@ -31,7 +31,6 @@ constexpr int kSettleMs = 25;
 // Wake-ups with input reported but none there: the terminal has gone.
 constexpr int kGoneAfterEmptyWakes = 10;
 
-constexpr int kCells = Console::kRows * Console::kColumns;
 // White on black, the colours of the PC's blank screen.
 constexpr std::uint8_t kPlainAttribute = 0x07;
 
@@ -116,6 +115,14 @@ CursesTerminal::CursesTerminal() {
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);
+  // Until the screen has once been left with endwin and taken back by a
+  // refresh, ncurses writes its output out at every cursor move: a full
+  // screen went out in fifty writes. Leaving it once before anything is
+  // drawn makes every update one write. The screen is taken back before the
+  // colours are set up, so that it is blank in the terminal's own colours: a
+  // clear, not two thousand cells.
+  endwin();
+  refresh();
   setUpColors();
   // A resize and a request to end are noticed only while waiting for input,
   // so that neither can be missed between a look at the input and the wait,
@@ -128,15 +135,12 @@ CursesTerminal::CursesTerminal() {
   for (int signal = 1; signal < NSIG; ++signal) {
     if (sigismember(&waitSignals, signal) == 1) sigdelset(&waitMask_, signal);
   }
-  // Until the screen has once been left with endwin and taken back by a
-  // refresh, ncurses writes its output out at every cursor move: a full
-  // screen went out in fifty writes. Leaving it once before anything is
-  // drawn makes every update one write.
-  endwin();
   small_ = tooSmall();
   erase();
-  if (small_) showNotice();
-  refresh();
+  if (small_) {
+    showNotice();
+    refresh();
+  }
 }
 
 CursesTerminal::~CursesTerminal() { restore(); }
@@ -168,16 +172,21 @@ void CursesTerminal::setUpColors() {
 
 bool CursesTerminal::tooSmall() const { return LINES < Console::kRows || COLS < Console::kColumns; }
 
-void CursesTerminal::drawCell(int index, Cell cell) {
-  const CellLook look = colors_.lookOf(cell.attr);
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.reverse) attributes |= A_REVERSE;
-  const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
-  cchar_t glyph{};
-  setcchar(&glyph, text, attributes, look.pair, nullptr);
-  mvadd_wch(index / Console::kColumns, index % Console::kColumns, &glyph);
+void CursesTerminal::drawRun(int row, int first, int last) {
+  std::array<cchar_t, Console::kColumns> glyphs{};
+  for (int column = first; column <= last; ++column) {
+    const Cell cell = shown_[static_cast<std::size_t>(row * Console::kColumns + column)];
+    const CellLook look = colors_.lookOf(cell.attr);
+    attr_t attributes = A_NORMAL;
+    if (look.bold) attributes |= A_BOLD;
+    if (look.blink) attributes |= A_BLINK;
+    if (look.reverse) attributes |= A_REVERSE;
+    const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    setcchar(&glyphs[static_cast<std::size_t>(column - first)], text, attributes, look.pair, nullptr);
+  }
+  // Copied in as they are: every glyph is a printing character of one column
+  // and every look names its colours, so the window's background adds nothing.
+  mvadd_wchnstr(row, first, glyphs.data(), last - first + 1);
 }
 
 void CursesTerminal::showCursorAs(int visibility) {
@@ -206,7 +215,7 @@ void CursesTerminal::repaint() {
   if (small_) {
     showNotice();
   } else {
-    for (int index = 0; index < kCells; ++index) drawCell(index, shown_[static_cast<std::size_t>(index)]);
+    for (int row = 0; row < Console::kRows; ++row) drawRun(row, 0, Console::kColumns - 1);
     placeCursor();
   }
   refresh();
@@ -218,12 +227,18 @@ void CursesTerminal::render(const Console& console) {
   const bool everyCell = !everRendered_;
   everRendered_ = true;
   version_ = console.version();
-  for (int index = 0; index < kCells; ++index) {
-    const Cell& cell = console.cell(index / Console::kColumns + 1, index % Console::kColumns + 1);
-    Cell& shown = shown_[static_cast<std::size_t>(index)];
-    if (cell == shown && !everyCell) continue;
-    shown = cell;
-    if (!small_) drawCell(index, cell);
+  for (int row = 0; row < Console::kRows; ++row) {
+    int first = Console::kColumns;
+    int last = -1;
+    for (int column = 0; column < Console::kColumns; ++column) {
+      const Cell& cell = console.cell(row + 1, column + 1);
+      Cell& shown = shown_[static_cast<std::size_t>(row * Console::kColumns + column)];
+      if (cell == shown && !everyCell) continue;
+      shown = cell;
+      first = std::min(first, column);
+      last = column;
+    }
+    if (!small_ && last >= 0) drawRun(row, first, last);
   }
   cursor_ = Cursor{console.cursorRow(), console.cursorColumn(), console.cursorVisible(),
                    console.cursorStop() - console.cursorStart() >= 3};

@@ -65,7 +65,8 @@ class CursesTerminal : public Terminal {
   };
 
   void setUpColors();
-  void drawCell(int index, Cell cell);
+  // Draws the shown cells of a row from column first to last (from 0).
+  void drawRun(int row, int first, int last);
   // visibility as curs_set takes it: 0 hidden, 1 normal, 2 block.
   void showCursorAs(int visibility);
   void placeCursor();

@@ -27,8 +27,8 @@ class CrashingDisk : public Disk {
   }
   int writes() const { return writes_; }
 
-  DirectoryListing listDirectory(std::string_view dosDirectory) override {
-    return disk_.listDirectory(dosDirectory);
+  DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) override {
+    return disk_.listDirectory(dosDirectory, pattern);
   }
   DiskStatus readFile(std::string_view dosName, std::string& bytes) override {
     return disk_.readFile(dosName, bytes);

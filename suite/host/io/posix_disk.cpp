@@ -217,7 +217,9 @@ PosixDisk::Resolved PosixDisk::resolve(std::string_view dosName) const {
   return {{}, directory.path / entry.value_or(name)};
 }
 
-DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory) {
+// Only the names that match are looked at: a look-up of one file in a full
+// directory costs one stat, not one for every entry.
+DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory, std::string_view pattern) {
   const Resolved directory = resolveDirectory(dosDirectory);
   if (!directory.status.ok()) return {directory.status, {}};
   DIR* dir = ::opendir(directory.path.c_str());
@@ -225,7 +227,7 @@ DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory) {
   DirectoryListing listing;
   while (dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || !matchesPattern(pattern, name)) continue;
     struct stat info {};
     if (::stat((directory.path / name).c_str(), &info) != 0) continue;
     listing.entries.push_back({name, S_ISREG(info.st_mode), (info.st_mode & S_IWUSR) == 0});

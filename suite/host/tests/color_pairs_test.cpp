@@ -71,19 +71,22 @@ TEST(ColorPairs, EightColorsSetAPairForEachCombinationFirstDrawn) {
   EXPECT_EQ(terminal.defined, (std::vector<PairColors>{{1, 7, 4}, {2, 1, 7}, {3, 3, 4}}));
 }
 
-TEST(ColorPairs, SixteenColorsWithPairsEnoughKeepTheWholeTable) {
+// Each combination has a pair of its own, numbered from its colours, and a
+// pair is set once, when its combination is first drawn.
+TEST(ColorPairs, SixteenColorsWithPairsEnoughNumberEveryCombination) {
   Terminal terminal(256, 65536);
-  ASSERT_EQ(terminal.defined.size(), 128U);
-  EXPECT_EQ(terminal.defined.front(), (PairColors{1, 0, 0}));
-  EXPECT_EQ(terminal.defined[30], (PairColors{31, 11, 4}));
-  EXPECT_EQ(terminal.defined.back(), (PairColors{128, 15, 7}));
+  EXPECT_TRUE(terminal.defined.empty());
   terminal.expectLooks({
       {14, 1, {.pair = 31}},
       {31, 4, {.pair = 80, .blink = true}},
       {4, 7, {.pair = 117}},
       {0, 0, {.pair = 1}},
+      {15, 7, {.pair = 128}},
+      {14, 1, {.pair = 31}},
   });
-  EXPECT_EQ(terminal.asked, 128);
+  EXPECT_EQ(terminal.defined,
+            (std::vector<PairColors>{{31, 11, 4}, {80, 15, 1}, {117, 1, 7}, {1, 0, 0}, {128, 15, 7}}));
+  EXPECT_EQ(terminal.asked, 5);
 }
 
 // Only with the whole table may pair 0 become the terminal's own colours:
