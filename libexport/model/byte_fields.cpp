@@ -14,12 +14,6 @@ std::int16_t wordAt(std::string_view bytes, std::size_t offset) {
   return static_cast<std::int16_t>(unsignedWordAt(bytes, offset));
 }
 
-float singleAt(std::string_view bytes, std::size_t offset) {
-  std::uint32_t bits = 0;
-  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
-  return std::bit_cast<float>(bits);
-}
-
 void putWord(std::string& bytes, std::size_t offset, std::uint16_t value) {
   bytes[offset] = static_cast<char>(value & 0xFF);
   bytes[offset + 1] = static_cast<char>(value >> 8);

@@ -41,6 +41,21 @@ TEST_F(FileFinderTest, CaseInsensitiveNameAndNameField) {
   EXPECT_EQ(attribute, 0x20);
 }
 
+// A name without wildcards is the file of that spelling when there is one,
+// as when the file is opened: then no other spelling is found besides it.
+TEST_F(FileFinderTest, ANameSpelledAsStoredIsTheOneFileFound) {
+  tp.writeFile("avst.dat", "1");
+  tp.writeFile("AVST.DAT", "1");
+  EXPECT_EQ(find("avst.dat"), 0);
+  EXPECT_EQ(find("", 2), 274);
+  EXPECT_EQ(find("Avst.dat"), 0);
+  EXPECT_EQ(find("", 2), 0);
+  tp.writeFile("pl.dat/x.dat", "");
+  tp.writeFile("PL.DAT", "");
+  EXPECT_EQ(find("pl.dat"), 258);
+  EXPECT_EQ(find("Pl.dat"), 0);
+}
+
 TEST_F(FileFinderTest, WildcardsWalkTheMatchesThenEnd) {
   tp.writeFile("avwn.dat", "");
   tp.writeFile("avun.dat", "");

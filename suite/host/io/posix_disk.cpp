@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "suite/dos_names.h"
@@ -218,19 +219,28 @@ PosixDisk::Resolved PosixDisk::resolve(std::string_view dosName) const {
 }
 
 // Only the names that match are looked at: a look-up of one file in a full
-// directory costs one stat, not one for every entry.
+// directory costs one stat, not one for every entry. A name without
+// wildcards is looked for as spelled first, and then the directory is not
+// read at all: the exact spelling wins, as it does when a file is opened.
 DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory, std::string_view pattern) {
   const Resolved directory = resolveDirectory(dosDirectory);
   if (!directory.status.ok()) return {directory.status, {}};
+  struct stat info {};
+  const auto entryOf = [&info](std::string name) {
+    return DirectoryEntry{std::move(name), S_ISREG(info.st_mode), (info.st_mode & S_IWUSR) == 0};
+  };
+  if (pattern.find_first_of("*?") == std::string_view::npos && !pattern.empty() &&
+      ::stat((directory.path / std::string(pattern)).c_str(), &info) == 0) {
+    return {{}, {entryOf(std::string(pattern))}};
+  }
   DIR* dir = ::opendir(directory.path.c_str());
   if (dir == nullptr) return {failure(errno), {}};
   DirectoryListing listing;
   while (dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == ".." || !matchesPattern(pattern, name)) continue;
-    struct stat info {};
     if (::stat((directory.path / name).c_str(), &info) != 0) continue;
-    listing.entries.push_back({name, S_ISREG(info.st_mode), (info.st_mode & S_IWUSR) == 0});
+    listing.entries.push_back(entryOf(name));
   }
   ::closedir(dir);
   return listing;
