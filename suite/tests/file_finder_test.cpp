@@ -41,19 +41,24 @@ TEST_F(FileFinderTest, CaseInsensitiveNameAndNameField) {
   EXPECT_EQ(attribute, 0x20);
 }
 
-// A name without wildcards is the file of that spelling when there is one,
-// as when the file is opened: then no other spelling is found besides it.
-TEST_F(FileFinderTest, ANameSpelledAsStoredIsTheOneFileFound) {
+// A name without wildcards is one file when it is stored as spelled, in
+// lower case or in upper case (in that order), as when the file is opened:
+// then no other spelling is found besides it.
+TEST_F(FileFinderTest, ANameStoredAsSpelledOrInOneCaseIsTheOneFileFound) {
   tp.writeFile("avst.dat", "1");
   tp.writeFile("AVST.DAT", "1");
-  EXPECT_EQ(find("avst.dat"), 0);
-  EXPECT_EQ(find("", 2), 274);
-  EXPECT_EQ(find("Avst.dat"), 0);
-  EXPECT_EQ(find("", 2), 0);
+  tp.writeFile("Avst.dat", "1");
+  for (const char* name : {"avst.dat", "AVST.DAT", "Avst.dat", "AVst.dat"}) {
+    EXPECT_EQ(find(name), 0) << name;
+    EXPECT_EQ(find("", 2), 274) << name;
+  }
   tp.writeFile("pl.dat/x.dat", "");
   tp.writeFile("PL.DAT", "");
   EXPECT_EQ(find("pl.dat"), 258);
-  EXPECT_EQ(find("Pl.dat"), 0);
+  EXPECT_EQ(find("PL.DAT"), 0);
+  tp.writeFile("Pllog.dat", "");
+  EXPECT_EQ(find("PLLOG.DAT"), 0);
+  EXPECT_EQ(find("pllog.DAT"), 0);
 }
 
 TEST_F(FileFinderTest, WildcardsWalkTheMatchesThenEnd) {

@@ -44,11 +44,24 @@ bool isDirectory(const fs::path& path) {
 
 bool sameName(std::string_view a, std::string_view b) { return upperDosName(a) == upperDosName(b); }
 
+// The name as spelled, in lower case or in upper case, whichever is in
+// directory first: the ways a DOS name is stored, each found without
+// reading the directory.
+std::optional<std::string> storedSpelling(const fs::path& directory, const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& spelling : {name, lower, upperDosName(name)}) {
+    struct stat info {};
+    if (::lstat((directory / spelling).c_str(), &info) == 0) return spelling;
+  }
+  return std::nullopt;
+}
+
 // The entry of directory whose name equals name without regard to case; the
-// exact spelling wins when both exist.
+// exact spelling wins when both exist, then the lower-case and the
+// upper-case one.
 std::optional<std::string> findEntry(const fs::path& directory, const std::string& name) {
-  struct stat info {};
-  if (::lstat((directory / name).c_str(), &info) == 0) return name;
+  if (std::optional<std::string> stored = storedSpelling(directory, name)) return stored;
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;
@@ -220,8 +233,8 @@ PosixDisk::Resolved PosixDisk::resolve(std::string_view dosName) const {
 
 // Only the names that match are looked at: a look-up of one file in a full
 // directory costs one stat, not one for every entry. A name without
-// wildcards is looked for as spelled first, and then the directory is not
-// read at all: the exact spelling wins, as it does when a file is opened.
+// wildcards that is stored as spelled, in lower or in upper case is that one
+// file, as when it is opened, and the directory is not read at all.
 DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory, std::string_view pattern) {
   const Resolved directory = resolveDirectory(dosDirectory);
   if (!directory.status.ok()) return {directory.status, {}};
@@ -229,9 +242,9 @@ DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory, std::st
   const auto entryOf = [&info](std::string name) {
     return DirectoryEntry{std::move(name), S_ISREG(info.st_mode), (info.st_mode & S_IWUSR) == 0};
   };
-  if (pattern.find_first_of("*?") == std::string_view::npos && !pattern.empty() &&
-      ::stat((directory.path / std::string(pattern)).c_str(), &info) == 0) {
-    return {{}, {entryOf(std::string(pattern))}};
+  if (pattern.find_first_of("*?") == std::string_view::npos && !pattern.empty()) {
+    const std::optional<std::string> stored = storedSpelling(directory.path, std::string(pattern));
+    if (stored && ::stat((directory.path / *stored).c_str(), &info) == 0) return {{}, {entryOf(*stored)}};
   }
   DIR* dir = ::opendir(directory.path.c_str());
   if (dir == nullptr) return {failure(errno), {}};
