@@ -93,15 +93,22 @@ CursesTerminal::CursesTerminal() {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &mode) != 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
-  if (const std::optional<std::string> problem = unusableTerminalType(std::getenv("TERM")))
-    throw std::runtime_error(*problem);
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') throw std::runtime_error(unusableTerminalType(term).value());
   guard_ = std::make_unique<TerminalGuard>(mode);
+  // The type is looked up once, by newterm, which writes nothing yet: a type
+  // that cannot carry the screen is given up before a byte reaches the
+  // terminal, and looked up again only to say why.
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  if (screen_ == nullptr || !carriesFullScreen()) {
+    if (screen_ != nullptr) {
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+      delscreen(screen_);
+      screen_ = nullptr;
+    }
     guard_.reset();
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type ") +
-                             (term != nullptr ? term : "(unset)"));
+    throw std::runtime_error(
+        unusableTerminalType(term).value_or(std::string("cannot use the terminal type ") + term));
   }
   guard_->arm(undoBytes());
   raw();

@@ -14,6 +14,8 @@ bool hasString(const char* capability) {
 
 }  // namespace
 
+bool carriesFullScreen() { return hasString("cup") && hasString("clear"); }
+
 std::optional<std::string> unusableTerminalType(const char* term) {
   if (term == nullptr || *term == '\0') return "TERM is not set; set it to the type of this terminal";
   const std::string named = std::string("the terminal type TERM=") + term;
@@ -28,7 +30,7 @@ std::optional<std::string> unusableTerminalType(const char* term) {
     problem = "there is no terminal database to look up " + named;
   } else if (found == 0) {
     problem = named + " is unknown, or too generic for a full screen";
-  } else if (!accepted || !hasString("cup") || !hasString("clear")) {
+  } else if (!accepted || !carriesFullScreen()) {
     problem = named + " cannot place the cursor or clear the screen";
   }
   if (TERMINAL* const looked = set_curterm(before); looked != nullptr) del_curterm(looked);

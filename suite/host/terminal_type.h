@@ -12,4 +12,8 @@ namespace suite::host {
 // nothing to any terminal.
 std::optional<std::string> unusableTerminalType(const char* term);
 
+// Whether the terminal description in use can place the cursor and clear the
+// screen, as a full screen needs.
+bool carriesFullScreen();
+
 }  // namespace suite::host

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "suite/testing/end_to_end.h"
+#include "suite/testing/program_screen.h"
 #include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
@@ -65,6 +66,32 @@ TEST(UnusableTerminal, IsRefusedWithTheReasonAndNothingDrawn) {
     std::ifstream kept(dir.path() / "state.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), state);
   }
+}
+
+// A type the database knows but that cannot carry the screen is given up
+// after the terminal library took the terminal: its mode is put back as it
+// was, and the reason is the only thing written.
+TEST(UnusableTerminal, LeavesTheTerminalModeAsItWas) {
+  suite::testing::requireEndToEnd({SUITE_BIN_DIR "/avpl"});
+  TempDirectory dir;
+  std::ofstream(dir.path() / "state.txt") << suite::testing::stateFileText({.logbookFunction = 1});
+  suite::testing::ProgramScreen screen(false);
+  screen.keepBytes(true);
+  const std::string before = screen.settings();
+  std::vector<std::string> environment = suite::testing::programEnvironment();
+  std::replace_if(
+      environment.begin(), environment.end(),
+      [](const std::string& entry) { return entry.starts_with("TERM="); }, "TERM=dumb");
+  suite::testing::StartedProgram program(SUITE_BIN_DIR "/avpl", {"avpl", "state.txt"}, environment,
+                                         dir.path(), screen);
+  ASSERT_TRUE(suite::testing::waitUntil([&] { return program.ended(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(program.status(), 1);
+  EXPECT_EQ(screen.settings(), before);
+  const std::string message =
+      "avpl: the terminal type TERM=dumb cannot place the cursor or clear the screen\r\n";
+  suite::testing::waitUntil([&] { return screen.keptBytes().size() >= message.size(); },
+                            std::chrono::seconds(2));
+  EXPECT_EQ(screen.keptBytes(), message);
 }
 
 }  // namespace
