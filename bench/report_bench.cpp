@@ -87,7 +87,11 @@ void registerBenchmarks(ReportBench& bench) {
         ->Arg(50000)
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        // Each figure is the median of five runs: a report of 100 000 flights
+        // is timed in one iteration, and one run slowed by the shared disk
+        // must not stand for it.
+        ->Repetitions(5);
   }
 }
 
