@@ -19,14 +19,14 @@ constexpr int kDigits = 7;
 struct Decimal {
   std::string digits;
   int exponent = 0;
+  bool operator==(const Decimal&) const = default;
 };
 
-Decimal decimalOf(float magnitude) {
+Decimal decimalOf(double magnitude) {
   // As printf's "%.6e", without its cost.
   char buffer[32];
-  const std::to_chars_result end =
-      std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<double>(magnitude),
-                    std::chars_format::scientific, kDigits - 1);
+  const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                                                 std::chars_format::scientific, kDigits - 1);
   *end.ptr = 0;
   Decimal decimal;
   for (const char* c = buffer; *c != 0 && *c != 'e'; ++c) {
@@ -66,6 +66,20 @@ std::string exponentForm(const Decimal& d) {
   return text + exponent;
 }
 
+// The single-precision value of a number read: the nearest one, unless that
+// is written (to 7 digits) as another number than the one read and its
+// neighbour towards the number is written as it. Just below a power of ten
+// the nearest value can lie on the other side of it (1E+28 is nearest to
+// 9.999999E+27), and a file read and written back would change.
+float singleOf(double number) {
+  const auto nearest = static_cast<float>(number);
+  if (static_cast<double>(nearest) == number || !std::isfinite(nearest)) return nearest;
+  const Decimal read = decimalOf(std::fabs(number));
+  if (decimalOf(std::fabs(nearest)) == read) return nearest;
+  const float neighbour = std::nextafter(nearest, number > nearest ? FLT_MAX : -FLT_MAX);
+  return decimalOf(std::fabs(neighbour)) == read ? neighbour : nearest;
+}
+
 }  // namespace
 
 std::string numberText(float value) {
@@ -101,7 +115,7 @@ float valueOf(std::string_view text) {
     while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
     if (j > exponentDigits) number += "e" + std::string(text.substr(i + 1, j - i - 1));
   }
-  return finite(static_cast<float>(std::strtod(number.c_str(), nullptr)));
+  return finite(singleOf(std::strtod(number.c_str(), nullptr)));
 }
 
 bool spellsNumber(std::string_view text) {

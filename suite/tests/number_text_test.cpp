@@ -40,6 +40,18 @@ TEST(NumberText, ValueOfReadsWhatItCan) {
   for (const Case& c : cases) EXPECT_EQ(valueOf(c.text), c.value) << c.text;
 }
 
+// A number written is read back as a value that is written the same, so that
+// a file read and saved unchanged stays byte for byte the same: just below a
+// power of ten the nearest value of a number can be written as another.
+TEST(NumberText, WrittenNumbersReadBackAsWritten) {
+  for (const char* text : {" 1E+28", " 1E+31", " 9.999999E+27", " 1E+07", " 8388609", " 1.677722E+07", " .1",
+                           " 1E-10", "-1E+28", " 3.402823E+38", " 123.4567"}) {
+    EXPECT_EQ(numberText(valueOf(text)), text) << text;
+  }
+  EXPECT_EQ(valueOf(" 12.5"), 12.5F);
+  EXPECT_EQ(valueOf(" .1"), 0.1F);
+}
+
 TEST(DisplayFormats, HoursFieldsRoundAndOverflow) {
   struct Case {
     float value;
