@@ -69,15 +69,8 @@ std::string logbookStateText(int function, bool widest) {
       aircraft[slot] = fullWidth(name, kTextWidth);
     }
   }
-  return suite::testing::stateFileText({.logbookFunction = function,
-                                        .textColor = 7,
-                                        .valueColor = 14,
-                                        .highlightForeColor = 4,
-                                        .highlightBackColor = 7,
-                                        .backgroundColor = 1,
-                                        .borderColor = 4,
-                                        .aircraft = aircraft,
-                                        .suiteDate = kLogbookDate});
+  return suite::testing::stateFileText(suite::testing::withUsualColors(
+      {.logbookFunction = function, .aircraft = aircraft, .suiteDate = kLogbookDate}));
 }
 
 }  // namespace bench

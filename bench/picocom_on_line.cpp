@@ -1,29 +1,17 @@
 #include "bench/picocom_on_line.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <stdexcept>
 
 #include "suite/host/io/processes.h"
+#include "suite/testing/end_to_end.h"
 
 namespace bench {
 namespace fs = std::filesystem;
-namespace {
-
-fs::path picocomProgram() {
-  const char* path = std::getenv("PATH");
-  const std::optional<fs::path> picocom =
-      suite::host::findOnPath("picocom", path != nullptr ? path : "/usr/bin:/bin");
-  if (!picocom) throw std::runtime_error("picocom is not installed");
-  return *picocom;
-}
-
-}  // namespace
 
 PicocomOnLine::PicocomOnLine(suite::host::PseudoTerminal& line, suite::testing::ProgramScreen& screen)
     : log_(directory_.path() / "picocom.log"),
-      program_(picocomProgram(),
+      program_(suite::testing::requiredTool("picocom"),
                {"picocom",
                 "--baud",
                 "1200",

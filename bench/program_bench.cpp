@@ -20,6 +20,7 @@
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
 #include "suite/testing/duat_terminal.h"
+#include "suite/testing/end_to_end.h"
 #include "suite/testing/program_screen.h"
 
 namespace bench {
@@ -45,14 +46,6 @@ struct Options {
   int idleSeconds = kDefaultIdleSeconds;
   int runs = kDefaultRuns;
 };
-
-fs::path onPath(const char* name) {
-  const char* path = std::getenv("PATH");
-  const std::optional<fs::path> found =
-      suite::host::findOnPath(name, path != nullptr ? path : "/usr/bin:/bin");
-  if (!found) throw std::runtime_error(std::string(name) + " is not installed");
-  return *found;
-}
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -92,8 +85,8 @@ void measureIdle(const SuitePrograms& programs, int seconds) {
   ProgramScreen peerScreen(false);
   const PicocomOnLine picocom(peerLine, peerScreen);
   ProgramScreen sleepScreen(false);
-  StartedProgram sleeper(onPath("sleep"), {"sleep", "3600"}, suite::testing::programEnvironment(),
-                         demo.directory(), sleepScreen);
+  StartedProgram sleeper(suite::testing::requiredTool("sleep"), {"sleep", "3600"},
+                         suite::testing::programEnvironment(), demo.directory(), sleepScreen);
   for (auto& screen : screens) waitQuiet(*screen, "a program");
   waitQuiet(duat.screen(), "avduat");
 
@@ -167,7 +160,7 @@ double clearMs(const fs::path& tput, const fs::path& directory) {
 // that the machine's load falls alike on all of them.
 void measureStart(const SuitePrograms& programs, int runs) {
   const DemoWorkspace demo;
-  const fs::path tput = onPath("tput");
+  const fs::path tput = suite::testing::requiredTool("tput");
   const std::vector<FirstScreen> firsts = DemoWorkspace::firstScreens(programs);
   std::vector<std::vector<double>> times(firsts.size());
   std::vector<std::vector<double>> firstBytes(firsts.size());

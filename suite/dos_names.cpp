@@ -79,4 +79,10 @@ std::string upperDosName(std::string_view name) {
   return out;
 }
 
+std::string lowerDosName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace suite

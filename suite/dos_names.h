@@ -24,7 +24,8 @@ std::string directoryPart(std::string_view text);
 // "*" matches any run within the base name or the extension, "?" one character.
 bool matchesPattern(std::string_view pattern, std::string_view name);
 
-// The upper-case DOS spelling of a host file name.
+// The upper-case and the lower-case DOS spelling of a host file name.
 std::string upperDosName(std::string_view name);
+std::string lowerDosName(std::string_view name);
 
 }  // namespace suite

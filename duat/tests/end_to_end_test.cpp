@@ -22,12 +22,7 @@ using suite::testing::TmuxDriver;
 
 const std::string kDuat = SUITE_BIN_DIR "/avduat";
 const std::string kMenu = SUITE_BIN_DIR "/avrt";
-const std::string kState = suite::testing::stateFileText({.textColor = 7,
-                                                          .valueColor = 14,
-                                                          .highlightForeColor = 4,
-                                                          .highlightBackColor = 7,
-                                                          .backgroundColor = 1,
-                                                          .borderColor = 4});
+const std::string kState = suite::testing::stateFileText(suite::testing::withUsualColors({}));
 
 // A capture of CR LF lines as the report prints it, 50 lines a page.
 std::string pagesOf(const std::string& capture) {

@@ -33,13 +33,7 @@ TEST(DrawnBytes, ATypedDigitInTheHoursGridDrawsAtMost64Bytes) {
   suite::testing::TempDirectory directory;
   std::ofstream(directory.path() / "pl.dat", std::ios::binary) << profileBytes(testing::sampleProfile());
   std::ofstream(directory.path() / "state.txt", std::ios::binary)
-      << suite::testing::stateFileText({.logbookFunction = 1,
-                                        .textColor = 7,
-                                        .valueColor = 14,
-                                        .highlightForeColor = 4,
-                                        .highlightBackColor = 7,
-                                        .backgroundColor = 1,
-                                        .borderColor = 4});
+      << suite::testing::stateFileText(suite::testing::withUsualColors({.logbookFunction = 1}));
   ProgramScreen screen;
   suite::testing::StartedProgram program(kLogbook, {"avpl", "state.txt"},
                                          suite::testing::programEnvironment(), directory.path(), screen);

@@ -142,9 +142,11 @@ CursesTerminal::CursesTerminal() {
   for (int signal = 1; signal < NSIG; ++signal) {
     if (sigismember(&waitSignals, signal) == 1) sigdelset(&waitMask_, signal);
   }
+  // The first render draws every cell; only a window too small for it shows
+  // something before.
   small_ = tooSmall();
-  erase();
   if (small_) {
+    erase();
     showNotice();
     refresh();
   }

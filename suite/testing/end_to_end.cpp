@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "suite/host/io/processes.h"
@@ -20,9 +21,8 @@ bool underContinuousIntegration() {
 std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>& programs,
                                         const std::vector<std::string>& tools) {
   if (!TmuxDriver::available()) return "tmux is not installed";
-  const char* path = std::getenv("PATH");
   for (const std::string& tool : tools) {
-    if (!host::findOnPath(tool, path != nullptr ? path : "/usr/bin:/bin")) return tool + " is not installed";
+    if (!toolOnPath(tool)) return tool + " is not installed";
   }
   for (const std::filesystem::path& program : programs) {
     std::error_code ignored;
@@ -32,6 +32,21 @@ std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>
 }
 
 }  // namespace
+
+std::string searchPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr && *path != 0 ? path : "/usr/bin:/bin";
+}
+
+std::optional<std::filesystem::path> toolOnPath(std::string_view name) {
+  return host::findOnPath(name, searchPath());
+}
+
+std::filesystem::path requiredTool(std::string_view name) {
+  const std::optional<std::filesystem::path> found = toolOnPath(name);
+  if (!found) throw std::runtime_error(std::string(name) + " is not installed");
+  return *found;
+}
 
 void requireEndToEnd(const std::vector<std::filesystem::path>& programs,
                      const std::vector<std::string>& tools) {

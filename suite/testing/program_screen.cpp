@@ -6,17 +6,13 @@
 
 #include "suite/console.h"
 #include "suite/host/io/processes.h"
+#include "suite/testing/end_to_end.h"
 
 namespace suite::testing {
 namespace {
 
 constexpr int kRows = suite::Console::kRows;
 constexpr int kColumns = suite::Console::kColumns;
-
-std::string searchPath() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr && *path != 0 ? path : "/usr/bin:/bin";
-}
 
 }  // namespace
 

@@ -4,6 +4,16 @@
 
 namespace suite::testing {
 
+StateFileFields withUsualColors(StateFileFields fields) {
+  fields.textColor = 7;
+  fields.valueColor = 14;
+  fields.highlightForeColor = 4;
+  fields.highlightBackColor = 7;
+  fields.backgroundColor = 1;
+  fields.borderColor = 4;
+  return fields;
+}
+
 std::string stateFileText(const StateFileFields& fields) {
   std::vector<std::string> lines = {"# suite state", "option.13=" + std::to_string(fields.storageOption),
                                     "option.20=" + std::to_string(fields.logbookFunction)};

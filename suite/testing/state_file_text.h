@@ -28,6 +28,10 @@ struct StateFileFields {
   bool lastLineEnded = true;
 };
 
+// fields with the suite's usual colours: text 7, values 14, highlight 4 on
+// 7, background 1, border 4.
+StateFileFields withUsualColors(StateFileFields fields);
+
 // The file as the menu program lays it out: a comment line, then one
 // name=value line a field, each ended by lineEnd.
 std::string stateFileText(const StateFileFields& fields);

@@ -54,12 +54,10 @@ bool HostPrinterPort::open() {
   const fs::path path = currentDirectory_ / destination_;
   struct stat info {};
   const bool there = ::stat(path.c_str(), &info) == 0;
-  if (there && S_ISCHR(info.st_mode)) {
-    kind_ = Kind::device;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  } else if (there && S_ISFIFO(info.st_mode)) {
-    // Without a reader the open fails at once instead of waiting for one.
-    kind_ = Kind::file;
+  if (there && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    // Non-blocking: a named pipe without a reader fails at once instead of
+    // waiting for one.
+    kind_ = S_ISCHR(info.st_mode) ? Kind::device : Kind::file;
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } else {
     kind_ = Kind::file;

@@ -48,9 +48,7 @@ bool sameName(std::string_view a, std::string_view b) { return upperDosName(a) =
 // directory first: the ways a DOS name is stored, each found without
 // reading the directory.
 std::optional<std::string> storedSpelling(const fs::path& directory, const std::string& name) {
-  std::string lower = name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string& spelling : {name, lower, upperDosName(name)}) {
+  for (const std::string& spelling : {name, lowerDosName(name), upperDosName(name)}) {
     struct stat info {};
     if (::lstat((directory / spelling).c_str(), &info) == 0) return spelling;
   }
