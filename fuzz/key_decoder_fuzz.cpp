@@ -23,7 +23,7 @@ bool inTable(const suite::Key& key) {
   for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
     if (suite::altKeyOf(letter) == key) return true;
   }
-  return scan == 3;
+  return scan == 3 || key == suite::keys::kUnknownSequence;
 }
 
 void takeKeys(suite::KeyDecoder& decoder) {
