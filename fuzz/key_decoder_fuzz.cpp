@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNamedKeys = static_cast<int>(suite::NamedKey::enter) + 1;
+constexpr int kNamedKeys = static_cast<int>(suite::NamedKey::noPcKey) + 1;
 // The bytes that stand for what the terminal reports besides typed bytes.
 constexpr std::uint8_t kNamedMark = 0xFF;
 constexpr std::uint8_t kSettleMark = 0xFE;

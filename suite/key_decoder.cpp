@@ -151,6 +151,7 @@ Key keyOf(NamedKey key) {
     case NamedKey::del: return Key::extended(scan::kDel);
     case NamedKey::backspace: return keys::kBackspace;
     case NamedKey::enter: return keys::kEnter;
+    case NamedKey::noPcKey: return keys::kUnknownSequence;
     default: break;
   }
   const int function = static_cast<int>(key) - static_cast<int>(NamedKey::f1);

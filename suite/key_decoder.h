@@ -34,6 +34,8 @@ enum class NamedKey {
   f10,
   backspace,
   enter,
+  // A key the PC keyboard does not have (F11, Shift+Tab, the keypad's centre).
+  noPcKey,
 };
 
 // One thing the terminal reports: a byte of typed input (UTF-8 text, a
