@@ -39,8 +39,8 @@ void takeKeys(suite::KeyDecoder& decoder) {
 
 // The terminal-input decoder: bytes, named keys (0xFF and the key's number;
 // 0xFF 0xFE and 0xFF 0xFF are those bytes typed) and the short delay passing
-// (0xFE); every key it gives is one of its table, and once the delay has
-// passed nothing waits.
+// (0xFE); every key it gives is one of its table (or the key of a sequence
+// the PC keyboard has none for), and once the delay has passed nothing waits.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   suite::KeyDecoder decoder;
   for (std::size_t at = 0; at < size; ++at) {
