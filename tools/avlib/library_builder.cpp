@@ -57,8 +57,11 @@ BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
   BuildOutcome outcome;
   if (const suite::CommitResult earlier = suite::finishPendingCommit(target, libexport::libraryCommitFiles());
       !earlier.ok()) {
-    outcome.refusals.push_back({"", 0, "an earlier build cannot be finished: " + earlier.problem});
     outcome.oldFilesKept = earlier.outcome == suite::CommitResult::Outcome::notDone;
+    outcome.refusals.push_back({"", 0,
+                                "an earlier build cannot be finished: " + earlier.problem +
+                                    (outcome.oldFilesKept ? "; it is kept: remove it to build anew"
+                                                          : "; it is kept for the next run")});
     return outcome;
   }
   std::vector<OutputFile> files;

@@ -280,6 +280,17 @@ TEST_F(AvlibTest, AFailedBuildLeavesTheOldFiles) {
                                      "be saved: Operation not permitted"});
   EXPECT_TRUE(refused.oldFilesKept);
   EXPECT_EQ(filesIn(tp.dir()), before);
+  // A damaged intent of an earlier build is kept and stops the build.
+  tp.writeFile("avlibint.dat", "AVLIB INTENT 1\nchanges 1\n");
+  EXPECT_EQ(
+      refusalsOf(buildLibraries(sources, tp.platform.disk)),
+      std::vector<std::string>{"an earlier build cannot be finished: avlibint.dat is damaged: it is not a "
+                               "whole intent; it is kept: remove it to build anew"});
+  std::map<std::string, std::string> withIntent = before;
+  withIntent["avlibint.dat"] = "AVLIB INTENT 1\nchanges 1\n";
+  EXPECT_EQ(filesIn(tp.dir()), withIntent);
+  fs::remove(tp.dir() / "avlibint.dat");
+
   writeSources("DIA,DENVER,CO,39,104,5431,-8,,,,x,1,1,1,1,X\n", "", kDen);
   EXPECT_FALSE(buildLibraries(sources, tp.platform.disk).ok());
   EXPECT_EQ(filesIn(tp.dir()), before);
