@@ -240,6 +240,9 @@ IntentRead parseIntent(const CommitFiles& files, std::string_view bytes) {
   for (std::size_t k = 0; k < *changeCount; ++k) {
     std::optional<FileChange> change = takeChange(files, body, read.problem);
     if (!change) return read;
+    for (const FileChange& earlier : changes) {
+      if (earlier.file == change->file) return {std::nullopt, "it names a file twice (" + change->file + ")"};
+    }
     changes.push_back(std::move(*change));
   }
   if (!body.empty()) return read;

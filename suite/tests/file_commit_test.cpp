@@ -141,6 +141,8 @@ TEST_F(FileCommitTest, AnIntentThatDoesNotPassChangesNothingAndIsKept) {
   flipped[flipped.find("ONE NEW")] = 'X';
   std::vector<FileChange> outside = recorded();
   outside[1].file = "../two.dat";
+  std::vector<FileChange> twice = recorded();
+  twice[1].file = "one.dat";
   std::vector<FileChange> shorter = recorded();
   shorter[0].oldLength = 3;
   std::vector<FileChange> otherLog = recorded();
@@ -160,6 +162,8 @@ TEST_F(FileCommitTest, AnIntentThatDoesNotPassChangesNothingAndIsKept) {
        "intent.dat is damaged: it is not a whole intent"},
       {"outside", intentBytes(threeFiles(), outside), threeFiles(),
        "intent.dat is damaged: it names a file it may not change (../two.dat)"},
+      {"twice", intentBytes(threeFiles(), twice), threeFiles(),
+       "intent.dat is damaged: it names a file twice (one.dat)"},
       {"another file", intentBytes(threeFiles(), shorter), threeFiles(),
        "one.dat has changed since the change was recorded"},
       {"another log", intentBytes(threeFiles(), otherLog), threeFiles(),
