@@ -15,12 +15,10 @@ namespace duat {
 Duat::Duat(suite::Platform& platform, suite::SuiteState& state, suite::SerialPorts& serialPorts,
            suite::FileCreator& files)
     : context_(platform, state, serialPorts, files) {
-  platform.onEndRequest = [this](suite::EndRequest) {
+  endRequest_ = platform.onEndRequest.install([this](suite::EndRequest) {
     if (context_.directoryChanged) saveDialSettings(context_.platform.disk, context_.stored());
-  };
+  });
 }
-
-Duat::~Duat() { context_.platform.onEndRequest = nullptr; }
 
 void Duat::startDuat() {
   Screen screen = Screen::startUp;

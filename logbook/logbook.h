@@ -15,7 +15,6 @@ class Logbook {
  public:
   // Takes the colours of the state and makes Alt+Q quit in every key wait.
   Logbook(suite::Platform& platform, suite::SuiteState& state);
-  ~Logbook();
   Logbook(const Logbook&) = delete;
   Logbook& operator=(const Logbook&) = delete;
 
@@ -33,6 +32,8 @@ class Logbook {
   bool askSaveAgain(const std::string& problem);
 
   LogbookContext context_;
+  suite::ProgramHook<suite::Key>::Registration programKey_;
+  suite::ProgramHook<suite::EndRequest>::Registration endRequest_;
 };
 
 }  // namespace logbook

@@ -8,7 +8,7 @@ namespace suite {
 namespace {
 
 [[noreturn]] void endOnRequest(Platform& platform, EndRequest request) {
-  if (platform.onEndRequest) platform.onEndRequest(request);
+  platform.onEndRequest(request);
   throw ProgramEnd{ProgramEnd::Next::endRequested, request};
 }
 
@@ -34,9 +34,7 @@ std::optional<Key> nextKey(Platform& platform, int timeoutMs) {
   }
 }
 
-void applyProgramKey(Platform& platform, Key key) {
-  if (platform.programKey) platform.programKey(key);
-}
+void applyProgramKey(Platform& platform, Key key) { platform.programKey(key); }
 
 }  // namespace
 

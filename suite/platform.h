@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "suite/clock.h"
 #include "suite/colors.h"
 #include "suite/console.h"
@@ -9,6 +7,7 @@
 #include "suite/file_finder.h"
 #include "suite/key.h"
 #include "suite/printer.h"
+#include "suite/program_hook.h"
 #include "suite/terminal.h"
 #include "suite/watched_descriptors.h"
 
@@ -31,11 +30,11 @@ class Platform {
 
   // The program-wide key (Alt+Q in the logbook), applied by waitKey and
   // pollKey before the screen sees the key. It does not return when it acts.
-  std::function<void(Key)> programKey;
+  ProgramHook<Key> programKey;
   // What the program does when the system asks it to end (a hang-up or a
   // termination) during a wait: it saves what it can without asking. The
   // wait then ends the program (ProgramEnd endRequested) in any case.
-  std::function<void(EndRequest)> onEndRequest;
+  ProgramHook<EndRequest> onEndRequest;
   // Descriptors the key waits look after while they block (the serial line
   // of a connection).
   WatchedDescriptors watches;

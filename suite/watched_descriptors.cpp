@@ -33,20 +33,4 @@ void WatchedDescriptors::remove(std::uint64_t id) {
   std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
 }
 
-WatchedDescriptors::Watch::Watch(Watch&& other) noexcept
-    : owner_(std::exchange(other.owner_, nullptr)), id_(other.id_) {}
-
-WatchedDescriptors::Watch& WatchedDescriptors::Watch::operator=(Watch&& other) noexcept {
-  if (this != &other) {
-    reset();
-    owner_ = std::exchange(other.owner_, nullptr);
-    id_ = other.id_;
-  }
-  return *this;
-}
-
-void WatchedDescriptors::Watch::reset() {
-  if (owner_ != nullptr) std::exchange(owner_, nullptr)->remove(id_);
-}
-
 }  // namespace suite

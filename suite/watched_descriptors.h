@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "suite/registration.h"
+
 namespace suite {
 
 // The descriptors the screens want looked after while the program waits for
@@ -15,7 +17,8 @@ namespace suite {
 // watch only names them. Not copyable or movable: watches point at it.
 class WatchedDescriptors {
  public:
-  class Watch;
+  // One descriptor watched; the watch ends with this object (or its reset).
+  using Watch = Registration<WatchedDescriptors>;
 
   WatchedDescriptors() = default;
   WatchedDescriptors(const WatchedDescriptors&) = delete;
@@ -36,30 +39,11 @@ class WatchedDescriptors {
     int descriptor = -1;
     std::function<void()> onReadable;
   };
+  friend Watch;
   void remove(std::uint64_t id);
 
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
-};
-
-// One descriptor watched; the watch ends with this object, which must not
-// outlive the WatchedDescriptors it came from.
-class WatchedDescriptors::Watch {
- public:
-  Watch() = default;
-  ~Watch() { reset(); }
-  Watch(Watch&& other) noexcept;
-  Watch& operator=(Watch&& other) noexcept;
-  // Stops watching; safe to call more than once.
-  void reset();
-  bool active() const { return owner_ != nullptr; }
-
- private:
-  friend class WatchedDescriptors;
-  Watch(WatchedDescriptors* owner, std::uint64_t id) : owner_(owner), id_(id) {}
-
-  WatchedDescriptors* owner_ = nullptr;
-  std::uint64_t id_ = 0;
 };
 
 }  // namespace suite

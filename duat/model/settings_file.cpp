@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "duat/model/failure_codes.h"
+#include "suite/failures.h"
 
 namespace duat {
 namespace {
@@ -129,17 +129,17 @@ SettingsLoad loadDialSettings(suite::Disk& disk, suite::FileFinder& finder) {
   }
   std::string bytes;
   if (const suite::DiskStatus status = disk.readFile(kSettingsFile, bytes); !status.ok()) {
-    load.failure = failureCodeOf(status);
+    load.failure = suite::fileFailure(status);
     return load;
   }
   const SettingsRead read = readSettingsBytes(bytes);
   load.stored = read.stored;
-  if (!read.complete()) load.failure = failure_code::kInputPastEnd;
+  if (!read.complete()) load.failure = suite::failure::kInputPastEnd;
   return load;
 }
 
 int saveDialSettings(suite::Disk& disk, const StoredSettings& stored) {
-  return failureCodeOf(disk.replaceFile(kSettingsFile, settingsFileBytes(stored)));
+  return suite::fileFailure(disk.replaceFile(kSettingsFile, settingsFileBytes(stored)));
 }
 
 }  // namespace duat

@@ -5,9 +5,9 @@
 
 #include "duat/model/capture_file.h"
 #include "duat/model/dialing.h"
-#include "duat/model/failure_codes.h"
 #include "duat/screens/title_bar.h"
 #include "suite/exits.h"
+#include "suite/failures.h"
 #include "suite/key_wait.h"
 #include "suite/teletype.h"
 
@@ -31,7 +31,7 @@ void fail(int code) {
   if (code != 0) throw suite::ProgramFailure{code};
 }
 
-void failOn(const suite::DiskStatus& status) { fail(failureCodeOf(status)); }
+void failOn(const suite::DiskStatus& status) { fail(suite::fileFailure(status)); }
 
 // An open line and its capture file, for the time of the terminal. Received
 // bytes are shown and captured from the one key wait: the line is watched

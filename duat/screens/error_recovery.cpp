@@ -1,6 +1,6 @@
 #include "duat/screens/error_recovery.h"
 
-#include "duat/model/failure_codes.h"
+#include "duat/model/failure_messages.h"
 #include "suite/bars.h"
 #include "suite/key_wait.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "duat/model/capture_file.h"
-#include "duat/model/failure_codes.h"
 #include "suite/bars.h"
 #include "suite/exits.h"
+#include "suite/failures.h"
 #include "suite/key_wait.h"
 #include "suite/printer.h"
 
@@ -35,7 +35,7 @@ class ReportPrinter {
     std::int16_t written = 0;
     std::int16_t status = 0;
     suite::printerWrite(printers_, 1, bytes, written, status);
-    if (status > 0) throw suite::ProgramFailure{printerFailureCode(status)};
+    if (status > 0) throw suite::ProgramFailure{suite::printerFailure(status)};
   }
   void printLine(std::string_view line) {
     for (; line.size() > kPieceBytes; line.remove_prefix(kPieceBytes)) print(line.substr(0, kPieceBytes));
@@ -72,7 +72,7 @@ Screen printLastReport(DuatContext& context) {
 
   std::string capture;
   if (const suite::DiskStatus status = platform.disk.readFile(kCaptureFile, capture); !status.ok())
-    throw suite::ProgramFailure{failureCodeOf(status)};
+    throw suite::ProgramFailure{suite::fileFailure(status)};
   std::string_view rest = capture;
   int lines = 0;
   while (!rest.empty() && !escTyped(platform)) {

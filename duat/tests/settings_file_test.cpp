@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "duat/model/failure_codes.h"
 #include "duat/model/service_numbers.h"
+#include "suite/failures.h"
 #include "suite/testing/test_platform.h"
 
 namespace duat {
@@ -192,7 +192,7 @@ TEST(SettingsFile, LoadAndSaveOnTheDisk) {
 
   tp.writeFile("AVDUAT.DAT", "1200\r\n1\r\n");
   load = loadDialSettings(tp.disk, tp.platform.finder);
-  EXPECT_EQ(load.failure, failure_code::kInputPastEnd);
+  EXPECT_EQ(load.failure, suite::failure::kInputPastEnd);
   EXPECT_EQ(load.stored.dialSettings.baudRate, "1200");
 }
 

@@ -8,6 +8,7 @@
 #include "libexport/screens/disk_export.h"
 #include "libexport/screens/screen_text.h"
 #include "suite/bars.h"
+#include "suite/failures.h"
 #include "suite/key_wait.h"
 #include "suite/number_text.h"
 #include "suite/printer.h"
@@ -131,7 +132,7 @@ void LibraryReport::printText(std::string_view text) {
   std::int16_t written = 0;
   std::int16_t status = 0;
   suite::printerWrite(context_.platform.printers, 1, text, written, status);
-  if (status > 0) raiseFailure(printerFailureCode(status), site::kReportPrint);
+  if (status > 0) raiseFailure(suite::printerFailure(status), site::kReportPrint);
 }
 
 // Esc while printing. Continue goes on with the printing screen shown again;
@@ -150,13 +151,6 @@ LibraryReport::StopChoice LibraryReport::offerToStop() {
 }
 
 }  // namespace
-
-int printerFailureCode(std::int16_t status) {
-  if ((status & suite::printer_status::kOutOfPaper) != 0) return failure_code::kOutOfPaper;
-  if ((status & suite::printer_status::kTimeOut) != 0) return failure_code::kDeviceTimeout;
-  if ((status & suite::printer_status::kIoError) != 0) return failure_code::kDeviceIoError;
-  return failure_code::kDeviceFault;
-}
 
 Screen exportToPrinter(ExportContext& context) {
   std::string bytes;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "libexport/tests/export_fixture.h"
+#include "suite/failures.h"
 #include "suite/formats.h"
 #include "suite/printer.h"
 
@@ -211,10 +212,10 @@ TEST_F(PrintedReportTest, APrinterFailingMidReportIsReportedAndTheNextExportWork
 }
 
 TEST(PrinterFailures, EachStatusGivesItsFailure) {
-  EXPECT_EQ(printerFailureCode(status::kOutOfPaper | status::kTimeOut), 27);
-  EXPECT_EQ(printerFailureCode(status::kTimeOut), 24);
-  EXPECT_EQ(printerFailureCode(status::kIoError), 57);
-  EXPECT_EQ(printerFailureCode(0x02), 25);
+  EXPECT_EQ(suite::printerFailure(status::kOutOfPaper | status::kTimeOut), 27);
+  EXPECT_EQ(suite::printerFailure(status::kTimeOut), 24);
+  EXPECT_EQ(suite::printerFailure(status::kIoError), 57);
+  EXPECT_EQ(suite::printerFailure(0x02), 25);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ class InputFieldTest : public ::testing::Test {
  protected:
   InputFieldTest() {
     tp.platform.colors = ColorRoles{7, 14, 4, 7, 1, 4};
-    tp.platform.programKey = [this](Key key) {
+    altQ = tp.platform.programKey.install([this](Key key) {
       if (key == keys::kAltQ) quitToMenu(tp.platform, state);
-    };
+    });
     tp.writeFile("avwrnd.dat", "");
   }
   FieldResult input(InputMode mode, int maxLength = 0) {
@@ -39,6 +39,7 @@ class InputFieldTest : public ::testing::Test {
 
   testing::TestPlatform tp;
   SuiteState state;
+  ProgramHook<Key>::Registration altQ;
 };
 
 TEST_F(InputFieldTest, NumberFieldsTakeOnlyWhatContinuesTheirNumber) {

@@ -16,7 +16,7 @@ namespace {
 TEST(KeyWait, WaitKeyAppliesTheProgramKeyAndPauseEndsOnAKey) {
   testing::TestPlatform tp;
   std::vector<Key> seen;
-  tp.platform.programKey = [&](Key key) { seen.push_back(key); };
+  const auto programKey = tp.platform.programKey.install([&](Key key) { seen.push_back(key); });
   tp.terminal.keys({keys::kAltQ, Key::character('a')});
   EXPECT_EQ(waitKey(tp.platform), keys::kAltQ);
   EXPECT_EQ(waitAnyKey(tp.platform), Key::character('a'));
@@ -54,7 +54,8 @@ TEST(KeyWait, EveryWaitEndsTheProgramWhenTheSystemAsks) {
     for (const EndRequest request : {EndRequest::hangUp, EndRequest::terminate}) {
       testing::TestPlatform tp;
       std::vector<EndRequest> handled;
-      tp.platform.onEndRequest = [&](EndRequest asked) { handled.push_back(asked); };
+      const auto onEnd =
+          tp.platform.onEndRequest.install([&](EndRequest asked) { handled.push_back(asked); });
       tp.terminal.endRequest(request).key(Key::character('x'));
       std::optional<ProgramEnd> end;
       try {
@@ -81,7 +82,7 @@ class KeyWaitTest : public ::testing::Test {
   static constexpr int kLine = 7;
 
   KeyWaitTest() {
-    tp.platform.programKey = [this](Key key) { programKeys.push_back(key); };
+    programKey = tp.platform.programKey.install([this](Key key) { programKeys.push_back(key); });
   }
 
   // Watches the line; each service is noted with its virtual time and drawn on row 2.
@@ -98,6 +99,7 @@ class KeyWaitTest : public ::testing::Test {
 
   testing::TestPlatform tp;
   std::vector<Key> programKeys;
+  ProgramHook<Key>::Registration programKey;
   std::vector<std::int64_t> serviced;
 };
 
