@@ -2,6 +2,7 @@
 
 #include "libexport/library_export.h"
 #include "suite/command_line.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
 
 namespace {
@@ -26,8 +27,11 @@ int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kExportUsage, argc, argv, std::cout, std::cerr))
     return *status;
   int exitStatus = 0;
-  const int runStatus = suite::host::runPlainProgram(argc, argv, [&exitStatus](suite::Platform& platform) {
-    libexport::LibraryExport(platform, exitStatus).startLibraryExport();
-  });
+  const int runStatus = suite::host::runPlainProgram(
+      argc, argv,
+      [&exitStatus](suite::Platform& platform) {
+        libexport::LibraryExport(platform, exitStatus).startLibraryExport();
+      },
+      suite::host::pdfPrinterPort);
   return runStatus != 0 ? runStatus : exitStatus;
 }

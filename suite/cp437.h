@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace suite {
 
@@ -14,6 +16,9 @@ namespace suite {
 const std::array<char32_t, 256>& cp437Glyphs();
 
 inline char32_t cp437ToUnicode(std::uint8_t byte) { return cp437Glyphs()[byte]; }
+
+// The glyphs of the bytes as UTF-8 text.
+std::string cp437ToUtf8(std::string_view bytes);
 
 // The byte whose glyph is codePoint, or nothing when code page 437 has no such
 // character. Code points below 128 are their own byte (ASCII), so the blank
