@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "suite/printer.h"
+
 namespace suite::testing {
 
 // The text of every page of a PDF as `pdftotext -layout` reads it back, each
@@ -29,5 +31,16 @@ std::string pdfToolSays(std::string_view tool, const std::filesystem::path& pdf)
 std::vector<std::filesystem::path> pdfFilesIn(const std::filesystem::path& directory);
 // Every entry of directory, hidden ones too, by name.
 std::vector<std::string> entriesOf(const std::filesystem::path& directory);
+
+// The printers of a machine whose printer 1 is port (a PDF destination under
+// test); the others are not there.
+class OnePrinter : public Printers {
+ public:
+  explicit OnePrinter(PrinterPort& port) : port_(port) {}
+  PrinterPort* port(int printerNumber) override { return printerNumber == 1 ? &port_ : nullptr; }
+
+ private:
+  PrinterPort& port_;
+};
 
 }  // namespace suite::testing

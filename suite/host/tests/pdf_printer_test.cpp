@@ -51,11 +51,7 @@ class Setting {
 // Sends the report to the port as a program does, probe first; the status of
 // the last failing step, 0 when every byte went.
 std::int16_t printReport(PrinterPort& port, const std::string& report) {
-  struct OnePort : Printers {
-    explicit OnePort(PrinterPort& p) : only(p) {}
-    PrinterPort* port(int number) override { return number == 1 ? &only : nullptr; }
-    PrinterPort& only;
-  } printers(port);
+  suite::testing::OnePrinter printers(port);
   std::int16_t written = 0;
   std::int16_t status = 0;
   printerWrite(printers, 1, report, written, status);
