@@ -17,8 +17,9 @@ const suite::ProgramUsage kExportUsage{
     "avwrnd.dat (airports), avun.dat, avul.dat, avurnd.dat (user airports),\n"
     "avvn.dat, avvl.dat, avvrnd.dat (VORs), avil.dat, avin.dat and the colour\n"
     "scheme avst.dat, all built by avlib; avlx.$$$ and avlx.dat, the export.\n"
-    "Settings: AV_LPT1 (the printer: a file, a device or |command; default\n"
-    "lpt1.prn in the current directory).\n",
+    "Settings: AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for\n"
+    "each report as a PDF file avlx-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn\n"
+    "in the current directory).\n",
     0, 0};
 
 }  // namespace
