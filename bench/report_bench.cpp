@@ -97,9 +97,9 @@ class ReportBench {
 };
 
 void registerBenchmarks(ReportBench& bench) {
-  for (auto [name, body] :
-       {std::pair{"report", &ReportBench::printReport}, {"floor", &ReportBench::writeFloor},
-        {"pdf", &ReportBench::printPdf}}) {
+  for (auto [name, body] : {std::pair{"report", &ReportBench::printReport},
+                            {"floor", &ReportBench::writeFloor},
+                            {"pdf", &ReportBench::printPdf}}) {
     benchmark::RegisterBenchmark(name, [&bench, body = body](benchmark::State& run) { (bench.*body)(run); })
         ->Arg(10000)
         ->Arg(50000)

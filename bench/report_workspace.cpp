@@ -58,7 +58,8 @@ std::string ReportWorkspace::printedBytes() const { return fileBytes(printedFile
 
 void ReportWorkspace::removePrinted() const {
   fs::remove(printedFile());
-  for (const fs::directory_entry& pdf : fs::directory_iterator(directory_.path() / "pdf")) fs::remove(pdf.path());
+  for (const fs::directory_entry& pdf : fs::directory_iterator(directory_.path() / "pdf"))
+    fs::remove(pdf.path());
 }
 
 std::uintmax_t ReportWorkspace::pdfBytes() const {
