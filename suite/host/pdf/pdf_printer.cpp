@@ -42,6 +42,14 @@ bool isWritableDirectory(const fs::path& directory) {
          ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
+// A temporary is made for this user alone; the document gets the mode a new
+// file of the program gets (as the file destination's does).
+void giveNewFileMode(int descriptor) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(descriptor, 0666 & ~mask);
+}
+
 bool hasRoom(int descriptor) {
   struct statvfs disk {};
   if (::fstatvfs(descriptor, &disk) != 0) return true;
@@ -133,6 +141,7 @@ void PdfPrinterPort::endReport() {
 }
 
 bool PdfPrinterPort::publish() {
+  giveNewFileMode(fd_);
   if (::fsync(fd_) != 0) return false;
   for (int copy = 1;; ++copy) {
     const std::string suffix = copy == 1 ? "" : "-" + std::to_string(copy);

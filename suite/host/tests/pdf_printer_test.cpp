@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <fstream>
@@ -48,6 +49,12 @@ class Setting {
   std::optional<std::string> old_;
 };
 
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 // Sends the report to the port as a program does, probe first; the status of
 // the last failing step, 0 when every byte went.
 std::int16_t printReport(PrinterPort& port, const std::string& report) {
@@ -84,6 +91,7 @@ TEST(PdfPrinter, AReportIsOnePdfNamedByProgramAndTimeWithThePagesOfThePaper) {
     ASSERT_EQ(pdfs.size(), 1u) << paperName;
     EXPECT_EQ(entriesOf(dir.path()).size(), 1u) << "no temporary is left";
     EXPECT_EQ(port.lastDocument(), pdfs[0]);
+    EXPECT_EQ(fs::status(pdfs[0]).permissions(), fs::perms(0666 & ~currentUmask())) << "a new file's mode";
     EXPECT_TRUE(std::regex_match(pdfs[0].filename().string(), std::regex(R"(avpl-20\d{6}-\d{6}\.pdf)")))
         << pdfs[0];
     EXPECT_EQ(pdfPageTexts(pdfs[0]), printedPageTexts(kReport));
