@@ -24,9 +24,20 @@ cairo_status_t writeToDocument(void* document, const unsigned char* data, unsign
                                                                  : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// fontconfig and cairo keep the fonts and the configuration they load for
+// the program's run; they are given back when it ends (every document is gone
+// by then), so that a leak check sees only real leaks.
+struct FontLibraries {
+  ~FontLibraries() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
 // DejaVu Sans Mono as fontconfig finds it; nothing when fontconfig has only
 // another font to offer.
 cairo_font_face_t* monospacedFace() {
+  static const FontLibraries kGivenBackAtTheEnd;
   FcPattern* wanted = FcPatternCreate();
   FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
   FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
