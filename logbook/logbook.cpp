@@ -47,9 +47,11 @@ void Logbook::startLogbook() {
     platform.console.clear();
     suite::returnToMenu(platform, state);
   }
-  context_.printSelection = {"01-01-01", state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
+  context_.century = CenturyWindow::around(state.suiteDate);
+  context_.printSelection = {
+      context_.century.selectionStart(), state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
   context_.selectionCursor = 1;
-  context_.todayNumber = dayNumber(state.suiteDate);
+  context_.todayNumber = dayNumber(state.suiteDate, context_.century);
   chooseFiles();
   finishPendingChange();
   loadLogbookProfile();
