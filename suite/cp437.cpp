@@ -84,10 +84,10 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint) {
   return found->byte;
 }
 
-std::string cp437ToUtf8(std::string_view bytes) {
+std::string utf8FromCp437(std::string_view bytes) {
   std::string text;
+  text.reserve(bytes.size());
   for (const char byte : bytes) {
-    // Every glyph of the table lies below U+10000: one to three bytes.
     const char32_t code = cp437ToUnicode(static_cast<std::uint8_t>(byte));
     if (code < 0x80) {
       text += static_cast<char>(code);

@@ -17,12 +17,13 @@ const std::array<char32_t, 256>& cp437Glyphs();
 
 inline char32_t cp437ToUnicode(std::uint8_t byte) { return cp437Glyphs()[byte]; }
 
-// The glyphs of the bytes as UTF-8 text.
-std::string cp437ToUtf8(std::string_view bytes);
-
 // The byte whose glyph is codePoint, or nothing when code page 437 has no such
 // character. Code points below 128 are their own byte (ASCII), so the blank
 // reads back as 32, not 0.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint);
+
+// CP437 bytes as UTF-8 text, every byte as its glyph (so no control
+// character comes out: a stored tab is its picture, NUL a blank).
+std::string utf8FromCp437(std::string_view bytes);
 
 }  // namespace suite

@@ -72,7 +72,7 @@ std::vector<std::string> printedPageTexts(std::string_view bytes) {
     std::string text;
     for (std::string line : splitAt(page, '\n')) {
       line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-      text += cp437ToUtf8(line) + "\n";
+      text += utf8FromCp437(line) + "\n";
     }
     page = trimmedPage(text);
   }

@@ -83,7 +83,7 @@ bool PdfDocument::setUp(const std::string& title, const std::string& creator) {
 
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
   for (int byte = 0; byte < 256; ++byte) {
-    const std::string text = cp437ToUtf8(std::string(1, static_cast<char>(byte)));
+    const std::string text = utf8FromCp437(std::string(1, static_cast<char>(byte)));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs,
