@@ -23,3 +23,15 @@ function(suite_program target)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
+
+# A program that prints links the PDF destination and with it cairo and
+# fontconfig, which are shared libraries only: it is linked as a PIE with the
+# shared C library and those, the terminal library's archives and the C++
+# runtime still linked in. Its start loads those libraries (see
+# bench/README.md, program_bench).
+function(suite_printing_program target)
+  target_link_libraries(${target} PRIVATE suite_host_pdf)
+  if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()

@@ -14,8 +14,9 @@ inline const suite::ProgramUsage kDuatUsage{
     "Files: avduat.dat (the modem settings and the directory) and duat.tmp (the\n"
     "capture) in the current directory.\n"
     "Settings: AV_COM1 ... AV_COM4 (the device of each serial port; default\n"
-    "/dev/ttyS0 ... /dev/ttyS3), AV_LPT1 (the printer: a file, a device or\n"
-    "|command; default lpt1.prn), AV_MENU (the menu program; default avrt).\n",
+    "/dev/ttyS0 ... /dev/ttyS3), AV_LPT1 (the printer: a file, a device,\n"
+    "|command, or pdf:DIR for each report as a PDF file avduat-YYYYMMDD-HHMMSS.pdf\n"
+    "in DIR; default lpt1.prn), AV_MENU (the menu program; default avrt).\n",
     1, 1};
 
 }  // namespace duat

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "suite/host/io/host_printers.h"
 #include "suite/platform.h"
 #include "suite/suite_state.h"
 
@@ -15,10 +16,13 @@ namespace suite::host {
 // replaces this one. A state file that cannot be read, or that holds no suite
 // state, is reported on standard error before anything is drawn, with exit
 // status 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the
-// system asked the program to end.
-int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program);
+// system asked the program to end. A program that prints passes documents
+// (pdfPrinterPort) for the printer destinations that make documents.
+int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program,
+                    const DocumentPorts& documents = nullptr);
 
 // Runs a program that takes no suite state (the library export).
-int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program);
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
+                    const DocumentPorts& documents = nullptr);
 
 }  // namespace suite::host
