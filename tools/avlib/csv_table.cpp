@@ -54,8 +54,8 @@ struct Gathering {
   std::size_t headerFields = 0;
   bool headerSeen = false;
   bool failed = false;
-  int line = 1;           // where the record being read starts
-  int breaksInside = 0;   // line breaks within the quoted fields of the record
+  int line = 1;          // where the record being read starts
+  int breaksInside = 0;  // line breaks within the quoted fields of the record
   std::size_t fields = 0;
   CsvRow row;
   std::vector<std::string> header;
@@ -169,7 +169,8 @@ std::string refusalText(const Refusal& refusal) {
   return refusal.file + ":" + std::to_string(refusal.line) + ": " + refusal.reason;
 }
 
-CsvTable readCsvTable(std::string_view file, std::string_view bytes, const std::vector<std::string_view>& required,
+CsvTable readCsvTable(std::string_view file, std::string_view bytes,
+                      const std::vector<std::string_view>& required,
                       const std::vector<std::string_view>& optional) {
   std::vector<std::string_view> wanted = required;
   wanted.insert(wanted.end(), optional.begin(), optional.end());

@@ -39,7 +39,8 @@ struct CsvTable {
 // CSV, is refused with its line; so is a row whose field count differs from
 // the header's. Empty lines are passed over. An optional column that is
 // missing reads as empty fields.
-CsvTable readCsvTable(std::string_view file, std::string_view bytes, const std::vector<std::string_view>& required,
+CsvTable readCsvTable(std::string_view file, std::string_view bytes,
+                      const std::vector<std::string_view>& required,
                       const std::vector<std::string_view>& optional = {});
 
 // The characters of UTF-8 text, or nothing when the bytes do not spell them.

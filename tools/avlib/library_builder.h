@@ -5,6 +5,7 @@
 
 #include "suite/disk.h"
 #include "tools/avlib/csv_table.h"
+#include "tools/avlib/ourairports.h"
 
 namespace avlib {
 
@@ -25,5 +26,21 @@ struct BuildOutcome {
 // temporary and, once all of them are, each is renamed over the old file. A
 // refused row or a failed write leaves the old files as they were.
 BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target);
+
+// Writes the libraries read from the published files as buildLibraries
+// does; a user library that was not read is left as it is. Refusals of the
+// reading are kept and write nothing.
+BuildOutcome writeLibraries(suite::Disk& target, const PublishedLibraries& libraries);
+
+// Builds the libraries from airports.csv, runways.csv,
+// airport-frequencies.csv and navaids.csv on sources as published, with the
+// user airports from userFile on userDisk when there is one (else the user
+// library in target is kept), as buildLibraries writes them.
+BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std::string_view userFile,
+                                suite::Disk& target, const Selection& selection);
+
+// Writes the named files into target together, as the libraries are: each
+// as a temporary, then all renamed over the old ones.
+BuildOutcome writeFiles(suite::Disk& target, const std::vector<std::pair<std::string, std::string>>& named);
 
 }  // namespace avlib
