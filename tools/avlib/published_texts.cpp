@@ -1,6 +1,6 @@
 #include "tools/avlib/published_texts.h"
 
-#include <array>
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -66,6 +66,10 @@ const std::vector<std::pair<std::string, std::string>> kAbbreviations = {
 const std::vector<std::pair<std::string, std::string>> kPlaceWords = {
     {"FORT", "FT"}, {"SAINT", "ST"}, {"MOUNTAIN", "MTN"}, {"MOUNT", "MT"}};
 
+// The kinds of airport, dropped from the end of a name that is still too long.
+const std::vector<std::string> kFacilityWords = {"INTL", "RGNL", "MUNI", "CO",   "MEML",
+                                                 "FLD",  "AFLD", "EXEC", "METRO"};
+
 // The part of a name before " / ", " - " or " AT ".
 std::string firstPart(std::string name) {
   for (std::string_view divider : {" / ", " - ", " AT "}) {
@@ -112,7 +116,12 @@ std::string shortenedName(std::string_view original, std::string capitals) {
   if (inCapitals && capitals.size() <= kLongest) return cutText(capitals, kLongest);
   std::string name = replacedWords(firstPart(joinedWords(wordsOf(capitals))), kAbbreviations);
   if (name.size() > kLongest) name = replacedWords(name, kPlaceWords);
-  return cutText(name, kLongest);
+  std::vector<std::string> words = wordsOf(name);
+  for (std::size_t i = words.size(); i-- > 1 && joinedWords(words).size() > kLongest;) {
+    if (std::find(kFacilityWords.begin(), kFacilityWords.end(), words[i]) != kFacilityWords.end())
+      words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return cutText(joinedWords(words), kLongest);
 }
 
 std::string stateOfRegion(std::string_view isoRegion) {

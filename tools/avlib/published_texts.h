@@ -19,7 +19,8 @@ std::optional<std::string> libraryText(std::string_view utf8, std::string& reaso
 // fits is kept as it is; otherwise only its first part is kept ("A / B",
 // "A - B", "A at B" keep A), words are abbreviated (INTERNATIONAL INTL,
 // REGIONAL RGNL, MUNICIPAL MUNI, ...), AIRPORT is dropped, then FORT, SAINT,
-// MOUNT, MOUNTAIN are shortened, and what is still too long is cut.
+// MOUNT, MOUNTAIN are shortened, the kind of airport (INTL, MUNI, ...) is
+// dropped from the end, and what is still too long is cut.
 std::string shortenedName(std::string_view original, std::string capitals);
 
 // A text cut to its first `longest` characters, without blanks at its ends.
