@@ -185,7 +185,8 @@ TEST_F(AvlibTest, RowsThatDoNotFitAreRefusedWithTheirLines) {
       {"\"D\"\"IA\",DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X", "airports.csv:3: a double quote in a field"},
       {"\"DIA, X\",DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X", "airports.csv:3: a comma in a field"},
       {"D\"IA,DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X",
-       "airports.csv:3: this is not CSV: a double quote inside a field that is not quoted, text after a closing "
+       "airports.csv:3: this is not CSV: a double quote inside a field that is not quoted, text after a "
+       "closing "
        "quote, or a quote that is not closed"},
       {"DIA,DEN\tVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X",
        "airports.csv:3: a control character (U+0009) in a field"},
