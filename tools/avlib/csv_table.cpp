@@ -83,12 +83,10 @@ void readHeader(Gathering& g, int line) {
   if (!g.header.empty() && g.header[0].rfind("\xEF\xBB\xBF", 0) == 0) g.header[0].erase(0, 3);
   const std::vector<std::string_view>& wanted = *g.wanted;
   g.slotOfColumn.assign(g.header.size(), -1);
-  g.table.present.assign(wanted.size(), false);
   for (std::size_t slot = 0; slot < wanted.size(); ++slot) {
     const auto at = std::find(g.header.begin(), g.header.end(), wanted[slot]);
     if (at != g.header.end()) {
       g.slotOfColumn[static_cast<std::size_t>(at - g.header.begin())] = static_cast<int>(slot);
-      g.table.present[slot] = true;
     } else if (slot < g.required) {
       refuse(g, line, "the header has no column " + std::string(wanted[slot]));
       g.failed = true;

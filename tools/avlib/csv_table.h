@@ -28,7 +28,6 @@ struct CsvRow {
 struct CsvTable {
   std::vector<CsvRow> rows;
   std::vector<Refusal> refusals;
-  std::vector<bool> present;  // for each column asked for: the header names it
 };
 
 // The rows of a CSV file (RFC 4180: quoted fields with commas, doubled
