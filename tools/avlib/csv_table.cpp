@@ -163,6 +163,7 @@ std::optional<std::string> cp437Field(std::string_view field, std::string& reaso
 }
 
 std::string refusalText(const Refusal& refusal) {
+  if (refusal.file.empty()) return refusal.reason;
   if (refusal.line == 0) return refusal.file + ": " + refusal.reason;
   return refusal.file + ":" + std::to_string(refusal.line) + ": " + refusal.reason;
 }

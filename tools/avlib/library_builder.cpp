@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "libexport/model/library_commit.h"
 #include "libexport/model/library_files.h"
 #include "suite/file_finder.h"
 #include "tools/avlib/library_sources.h"
@@ -14,8 +15,8 @@ struct OutputFile {
   std::string bytes;
 };
 
-// The temporary a file is written to first: the same name with ".new".
-std::string temporaryOf(const std::string& name) { return name.substr(0, name.find('.')) + ".new"; }
+// The temporary an earlier avlib wrote each file to first: the same name with ".new".
+std::string earlierTemporaryOf(const std::string& name) { return name.substr(0, name.find('.')) + ".new"; }
 
 // The files that other programs of the suite own: made only where missing.
 std::vector<OutputFile> suiteFilesMissingIn(suite::Disk& target, std::vector<std::string>& written) {
@@ -32,40 +33,23 @@ std::vector<OutputFile> suiteFilesMissingIn(suite::Disk& target, std::vector<std
   return missing;
 }
 
-void removeTemporaries(suite::Disk& target, const std::vector<OutputFile>& files) {
-  for (const OutputFile& file : files) {
-    target.deleteFile(temporaryOf(file.name));
-    target.removeLeftoverTemporaries(temporaryOf(file.name));
-  }
-}
-
+// The files are replaced as one commit: whole, or not at all.
 std::optional<Refusal> writeTogether(suite::Disk& target, const std::vector<OutputFile>& files,
                                      bool& oldFilesKept) {
-  removeTemporaries(target, files);
+  const suite::CommitFiles commit = libexport::libraryCommitFiles();
+  std::vector<suite::FileChange> changes;
   for (const OutputFile& file : files) {
-    if (const suite::DiskStatus status = target.replaceFile(temporaryOf(file.name), file.bytes);
-        !status.ok()) {
-      removeTemporaries(target, files);
-      return Refusal{temporaryOf(file.name), 0, "cannot be written: " + status.reason};
-    }
+    target.deleteFile(earlierTemporaryOf(file.name));
+    changes.push_back({suite::FileChange::Kind::replace, file.name, file.bytes});
   }
-  for (const OutputFile& file : files) {
-    suite::DiskStatus status = target.deleteFile(file.name);
-    if (status.error == suite::DiskError::fileNotFound) status = {};
-    if (status.ok()) status = target.renameFile(temporaryOf(file.name), file.name);
-    if (!status.ok()) {
-      oldFilesKept = false;
-      return Refusal{
-          file.name, 0,
-          "cannot be replaced: " + status.reason + "; the new file is left as " + temporaryOf(file.name)};
-    }
-  }
-  return std::nullopt;
+  const suite::CommitResult committed = suite::commitChanges(target, commit, std::move(changes));
+  if (committed.ok()) return std::nullopt;
+  oldFilesKept = committed.outcome == suite::CommitResult::Outcome::notDone;
+  if (oldFilesKept) return Refusal{"", 0, "the files cannot be replaced: " + committed.problem};
+  return Refusal{"", 0,
+                 "the files cannot all be replaced: " + committed.problem +
+                     "; the change is kept and is finished by the next run of avlib or avlx"};
 }
-
-}  // namespace
-
-namespace {
 
 std::vector<OutputFile> filesOf(libexport::LibraryKind kind,
                                 const std::vector<libexport::LibraryEntry>& entries) {
@@ -84,10 +68,23 @@ void commitLibraries(suite::Disk& target, std::vector<OutputFile> files, BuildOu
     outcome.refusals.push_back(*failed);
 }
 
+// A build cut off earlier, finished first; false when it cannot be.
+bool finishEarlierBuild(suite::Disk& target, BuildOutcome& outcome) {
+  const suite::CommitResult earlier = suite::finishPendingCommit(target, libexport::libraryCommitFiles());
+  if (earlier.ok()) return true;
+  outcome.oldFilesKept = earlier.outcome == suite::CommitResult::Outcome::notDone;
+  outcome.refusals.push_back({"", 0,
+                              "an earlier build cannot be finished: " + earlier.problem +
+                                  (outcome.oldFilesKept ? "; it is kept: remove it to build anew"
+                                                        : "; it is kept for the next run")});
+  return false;
+}
+
 }  // namespace
 
 BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
   BuildOutcome outcome;
+  if (!finishEarlierBuild(target, outcome)) return outcome;
   std::vector<OutputFile> files;
   for (const LibrarySource& source : librarySources()) {
     std::string bytes;
@@ -124,6 +121,7 @@ BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std
                                 suite::Disk& target, const Selection& selection) {
   PublishedFiles files;
   BuildOutcome outcome;
+  if (!finishEarlierBuild(target, outcome)) return outcome;
   for (const auto& [name, bytes] :
        {std::pair{"airports.csv", &files.airports}, std::pair{"runways.csv", &files.runways},
         std::pair{"airport-frequencies.csv", &files.frequencies}, std::pair{"navaids.csv", &files.navaids}}) {
@@ -138,15 +136,6 @@ BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std
   }
   if (!outcome.ok()) return outcome;
   return writeLibraries(target, readPublishedLibraries(files, selection));
-}
-
-BuildOutcome writeFiles(suite::Disk& target, const std::vector<std::pair<std::string, std::string>>& named) {
-  BuildOutcome outcome;
-  std::vector<OutputFile> files;
-  for (const auto& [name, bytes] : named) files.push_back({name, bytes});
-  if (const std::optional<Refusal> failed = writeTogether(target, files, outcome.oldFilesKept))
-    outcome.refusals.push_back(*failed);
-  return outcome;
 }
 
 }  // namespace avlib

@@ -12,6 +12,7 @@
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
 #include "suite/cp437.h"
+#include "suite/file_commit.h"
 
 namespace avlib {
 namespace {
@@ -247,6 +248,26 @@ std::string gpx(LibraryKind kind, const std::vector<Entry>& entries) {
   return text + "</gpx>\n";
 }
 
+// The files of a dump, replaced as one change like the libraries, with the
+// intent "avdmpint.dat" beside them.
+BuildOutcome writeTogether(suite::Disk& target,
+                           const std::vector<std::pair<std::string, std::string>>& named) {
+  suite::CommitFiles commit{"", "avdmpint.dat", "AVLIB DUMP INTENT 1", {}, nullptr, nullptr};
+  commit.check = [](const std::vector<suite::FileChange>&) { return std::string(); };
+  commit.readEarlierForm = [](std::string_view) { return std::optional<std::vector<suite::FileChange>>(); };
+  std::vector<suite::FileChange> changes;
+  for (const auto& [name, bytes] : named) {
+    commit.names.push_back(name);
+    changes.push_back({suite::FileChange::Kind::replace, name, bytes});
+  }
+  BuildOutcome outcome;
+  const suite::CommitResult committed = suite::commitChanges(target, commit, std::move(changes));
+  if (committed.ok()) return outcome;
+  outcome.oldFilesKept = committed.outcome == suite::CommitResult::Outcome::notDone;
+  outcome.refusals.push_back({"", 0, "the dump cannot be written: " + committed.problem});
+  return outcome;
+}
+
 }  // namespace
 
 BuildOutcome dumpLibraries(suite::Disk& libraries, suite::Disk& target) {
@@ -274,7 +295,7 @@ BuildOutcome dumpLibraries(suite::Disk& libraries, suite::Disk& target) {
     files.emplace_back("users.csv", tables.users);
     files.emplace_back("user-waypoints.gpx", gpx(LibraryKind::userLibrary, users.entries));
   }
-  BuildOutcome written = writeFiles(target, files);
+  BuildOutcome written = writeTogether(target, files);
   if (!written.ok()) return written;
   struct Count {
     const char* entries;
