@@ -11,6 +11,7 @@
 #include "libexport/model/export_texts.h"
 #include "libexport/model/library_layout.h"
 #include "tools/avlib/nearest_places.h"
+#include "tools/avlib/published_fields.h"
 #include "tools/avlib/published_texts.h"
 
 namespace avlib {
@@ -76,86 +77,6 @@ enum {
 const std::vector<std::string_view> kNavaidColumns = {
     "ident",         "name",         "type",        "frequency_khz",          "latitude_deg",
     "longitude_deg", "elevation_ft", "iso_country", "magnetic_variation_deg", "associated_airport"};
-
-const std::string& field(const CsvRow& row, int column) {
-  return row.fields[static_cast<std::size_t>(column)];
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// Reads the numbers and texts of one file's rows, keeping the first problem.
-class Checker {
- public:
-  Checker(std::string_view file, std::vector<Refusal>& refusals) : file_(file), refusals_(refusals) {}
-
-  void refuse(const CsvRow& row, std::string reason) {
-    refusals_.push_back({std::string(file_), row.line, std::move(reason)});
-  }
-
-  std::optional<float> degrees(const CsvRow& row, int column, std::string_view name, float limit) {
-    const std::string& text = field(row, column);
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-      refuse(row, "the " + std::string(name) + " \"" + text + "\" is not a number of degrees");
-      return std::nullopt;
-    }
-    if (std::fabs(value) > limit) {
-      refuse(row, "the " + std::string(name) + " " + text + " is not between -" +
-                      std::to_string(static_cast<int>(limit)) + " and " +
-                      std::to_string(static_cast<int>(limit)));
-      return std::nullopt;
-    }
-    return value;
-  }
-
-  // A whole number; an empty field is `none`.
-  std::optional<long> whole(const CsvRow& row, int column, std::string_view name, long lowest, long highest,
-                            long none = 0) {
-    const std::string& text = field(row, column);
-    if (text.empty()) return none;
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-      refuse(row, "the " + std::string(name) + " \"" + text + "\" is not a whole number");
-      return std::nullopt;
-    }
-    if (value < lowest || value > highest) {
-      refuse(row, "the " + std::string(name) + " " + text + " is not between " + std::to_string(lowest) +
-                      " and " + std::to_string(highest));
-      return std::nullopt;
-    }
-    return value;
-  }
-
-  // A decimal number; an empty field is nothing, as is a field already refused.
-  std::optional<double> decimal(const CsvRow& row, int column, std::string_view name, bool& ok) {
-    const std::string& text = field(row, column);
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-      refuse(row, "the " + std::string(name) + " \"" + text + "\" is not a number");
-      ok = false;
-      return std::nullopt;
-    }
-    return value;
-  }
-
-  std::optional<std::string> text(const CsvRow& row, int column) {
-    std::string reason;
-    std::optional<std::string> text = libraryText(field(row, column), reason);
-    if (!text) refuse(row, reason);
-    return text;
-  }
-
- private:
-  std::string_view file_;
-  std::vector<Refusal>& refusals_;
-};
 
 // The code of a frequency in kHz the export shows back as the same
 // frequency, or nothing.
@@ -323,7 +244,7 @@ void readRunwaysAndFrequencies(Reading& r, const std::unordered_set<std::string>
   }
 }
 
-std::optional<LibraryEntry> airportEntry(Reading& r, Checker& check, const CsvRow& row, bool blankFilled) {
+std::optional<LibraryEntry> airportEntry(Reading& r, Checker& check, const CsvRow& row) {
   const std::optional<std::string> name = check.text(row, airport_column::name);
   const std::optional<std::string> city = check.text(row, airport_column::municipality);
   const std::optional<float> latitude = check.degrees(row, airport_column::latitude, "latitude_deg", 90);
@@ -338,7 +259,6 @@ std::optional<LibraryEntry> airportEntry(Reading& r, Checker& check, const CsvRo
   LibraryEntry entry;
   entry.name = shortenedName(field(row, airport_column::name), *name);
   if (entry.name.empty()) entry.name = cutText(upper(ident), 12);
-  if (blankFilled) entry.name.resize(12, ' ');
   entry.latitude = *latitude;
   entry.longitude = -*longitude;
   libexport::AirportRecord airport;
@@ -487,15 +407,13 @@ PublishedLibraries readPublishedLibraries(const PublishedFiles& files, const Sel
 
   Checker airports(kAirportsFile, r.out.refusals);
   for (const CsvRow* row : chosen)
-    if (std::optional<LibraryEntry> entry = airportEntry(r, airports, *row, false))
-      r.out.airports.push_back(*entry);
+    if (std::optional<LibraryEntry> entry = airportEntry(r, airports, *row)) r.out.airports.push_back(*entry);
   r.out.written.push_back(std::to_string(r.out.airports.size()) + " airports from airports.csv");
   if (files.userAirports) {
     Checker users(files.userAirportsName, r.out.refusals);
     r.out.users.emplace();
     for (const CsvRow& row : r.users.rows)
-      if (std::optional<LibraryEntry> entry = airportEntry(r, users, row, true))
-        r.out.users->push_back(*entry);
+      if (std::optional<LibraryEntry> entry = airportEntry(r, users, row)) r.out.users->push_back(*entry);
     const int capacity = libexport::layoutOf(libexport::LibraryKind::userLibrary).capacity;
     if (r.out.users->size() > static_cast<std::size_t>(capacity)) {
       r.out.refusals.push_back({files.userAirportsName, r.users.rows[static_cast<std::size_t>(capacity)].line,
