@@ -226,6 +226,11 @@ TEST_F(PublishedTest, BadInputIsRefusedAndTheOldLibrariesStay) {
   badElevation.replace(badElevation.find(",5434,"), 6, ",54x4,");
   std::string notCsv = airports;
   notCsv.replace(notCsv.find("\"Watkins\""), 9, "Wat\"kins");
+  std::string lineBreak = airports;  // a quoted line break: the next rows' lines count it
+  lineBreak.replace(lineBreak.find("Front Range Airport, Watkins"), 28, "Front Range Airport\nWatkins");
+  lineBreak.replace(lineBreak.find(",6200,"), 6, ",62OO,");
+  std::string frequencies = fileBytes(kFixtures / "airport-frequencies.csv");  // CR LF line ends
+  frequencies.replace(frequencies.find("122.95"), 6, "122,95");
   std::string navaids = fileBytes(kFixtures / "navaids.csv");
   navaids.replace(navaids.find("\"frequency_khz\""), 15, "\"frequency\"");
   std::string capacity =
@@ -241,6 +246,9 @@ TEST_F(PublishedTest, BadInputIsRefusedAndTheOldLibrariesStay) {
   } cases[] = {
       {"navaids.csv", navaids, "navaids.csv:1: the header has no column frequency_khz"},
       {"airports.csv", badElevation, "airports.csv:2: the elevation_ft \"54x4\" is not a whole number"},
+      {"airports.csv", lineBreak, "airports.csv:5: the elevation_ft \"62OO\" is not a whole number"},
+      {"airport-frequencies.csv", frequencies,
+       "airport-frequencies.csv:3: 7 fields instead of 6 (a comma in a text?)"},
       {"airports.csv", notCsv,
        "airports.csv:3: this is not CSV: a double quote inside a field that is not quoted, text after a "
        "closing "
