@@ -80,7 +80,6 @@ void takeField(void* data, std::size_t length, void* gathering) {
 void readHeader(Gathering& g, int line) {
   g.headerSeen = true;
   g.headerFields = g.header.size();
-  if (!g.header.empty() && g.header[0].rfind("\xEF\xBB\xBF", 0) == 0) g.header[0].erase(0, 3);
   const std::vector<std::string_view>& wanted = *g.wanted;
   g.slotOfColumn.assign(g.header.size(), -1);
   for (std::size_t slot = 0; slot < wanted.size(); ++slot) {
@@ -171,6 +170,9 @@ std::string refusalText(const Refusal& refusal) {
 CsvTable readCsvTable(std::string_view file, std::string_view bytes,
                       const std::vector<std::string_view>& required,
                       const std::vector<std::string_view>& optional) {
+  // The byte order mark spreadsheet programs put before UTF-8 text, which
+  // would stand before the first quote of a quoted header.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::vector<std::string_view> wanted = required;
   wanted.insert(wanted.end(), optional.begin(), optional.end());
   Gathering g;

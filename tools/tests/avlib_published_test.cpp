@@ -136,6 +136,12 @@ TEST_F(PublishedTest, PublishedRowsBecomeTheseLibraryRecords) {
   };
   EXPECT_EQ(exportTexts(out), expected);
   EXPECT_FALSE(tp.exists("lib/avun.dat"));
+  // A byte order mark, as spreadsheet programs write one, is passed over.
+  const fs::path marked =
+      fixturesWith("airports.csv", "\xEF\xBB\xBF" + fileBytes(kFixtures / "airports.csv"));
+  const BuildOutcome withMark = build(marked, make("marked"));
+  ASSERT_TRUE(withMark.ok()) << refusalsOf(withMark).front();
+  EXPECT_EQ(filesIn(tp.dir() / "marked"), filesIn(out));
 
   const struct {
     Selection selection;
