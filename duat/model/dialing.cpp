@@ -1,5 +1,6 @@
 #include "duat/model/dialing.h"
 
+
 namespace duat {
 
 bool isDialable(const DirectoryEntry& entry) {
@@ -30,6 +31,13 @@ std::string dialNumber(const DirectoryEntry& entry) {
 
 std::string dialCommand(std::string_view prefix, std::string_view number) {
   return std::string(prefix) + std::string(number) + "\r\r";
+}
+
+bool holdsControlCharacter(std::string_view text) {
+  for (const char byte : text) {
+    if (static_cast<unsigned char>(byte) < 32) return true;
+  }
+  return false;
 }
 
 std::string serialLineText(const DialSettings& settings, const DirectoryEntry& entry) {

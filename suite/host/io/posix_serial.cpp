@@ -178,6 +178,12 @@ int raiseModemLines(int descriptor) {
   return kDeviceIoError;
 }
 
+// What the line holds from before this connection (a modem's late answer
+// to the last hang-up) is not part of it.
+int discardWaitingInput(int descriptor) {
+  return ::tcflush(descriptor, TCIFLUSH) == 0 ? 0 : kDeviceIoError;
+}
+
 int lockPort(int descriptor) {
   int result = 0;
   do result = ::flock(descriptor, LOCK_EX | LOCK_NB);
@@ -315,6 +321,7 @@ SerialPorts::Opened PosixSerialPorts::open(const SerialLine& line) {
   const bool settingsSaved = failure == 0;
   if (failure == 0) failure = applyLine(descriptor, saved, line, *speed);
   if (failure == 0) failure = raiseModemLines(descriptor);
+  if (failure == 0) failure = discardWaitingInput(descriptor);
   if (failure != 0) {
     if (settingsSaved) ::tcsetattr(descriptor, TCSANOW, &saved);
     ::close(descriptor);
