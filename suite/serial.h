@@ -72,8 +72,8 @@ class SerialPorts {
   };
   // Opens the port of the line with its settings, locked for this program
   // alone; what the line received before the open is discarded, so a
-  // connection reads only what came after it began: kDeviceUnavailable for no such device or one in use, kDeviceFault
-  // for a setting the device refuses, kDeviceIoError for another failure.
+  // connection reads only what came after it began: kDeviceUnavailable for no such device or one in use,
+  // kDeviceFault for a setting the device refuses, kDeviceIoError for another failure.
   virtual Opened open(const SerialLine& line) = 0;
 };
 

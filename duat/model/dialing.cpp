@@ -1,6 +1,5 @@
 #include "duat/model/dialing.h"
 
-
 namespace duat {
 
 bool isDialable(const DirectoryEntry& entry) {

@@ -180,9 +180,7 @@ int raiseModemLines(int descriptor) {
 
 // What the line holds from before this connection (a modem's late answer
 // to the last hang-up) is not part of it.
-int discardWaitingInput(int descriptor) {
-  return ::tcflush(descriptor, TCIFLUSH) == 0 ? 0 : kDeviceIoError;
-}
+int discardWaitingInput(int descriptor) { return ::tcflush(descriptor, TCIFLUSH) == 0 ? 0 : kDeviceIoError; }
 
 int lockPort(int descriptor) {
   int result = 0;
