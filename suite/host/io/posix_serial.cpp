@@ -26,6 +26,8 @@ using serial_failure::kDeviceTimeout;
 using serial_failure::kDeviceUnavailable;
 
 constexpr tcflag_t kFrameBits = CSIZE | PARENB | PARODD;
+constexpr const char* kGroupHint =
+    " (serial devices belong to a group, usually dialout: sudo usermod -aG dialout $USER, then log in again)";
 
 // The settings of the open ports, put back by a crash that skips every
 // destructor. The handler may only make async-signal-safe calls.
@@ -312,7 +314,11 @@ SerialPorts::Opened PosixSerialPorts::open(const SerialLine& line) {
   int descriptor = -1;
   do descriptor = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return {nullptr, openFailure(errno)};
+  if (descriptor < 0) {
+    if (errno == EACCES || errno == EPERM)
+      notes_.push_back(device + ": this user may not open it" + kGroupHint);
+    return {nullptr, openFailure(errno)};
+  }
   termios saved{};
   int failure = ::isatty(descriptor) == 1 ? lockPort(descriptor) : kDeviceUnavailable;
   if (failure == 0 && ::tcgetattr(descriptor, &saved) != 0) failure = kDeviceIoError;

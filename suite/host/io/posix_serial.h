@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "suite/serial.h"
 
@@ -33,9 +34,15 @@ class PosixSerialPorts : public SerialPorts {
   explicit PosixSerialPorts(SerialDevices devices, int writeLimitMs = kWriteLimitMs);
 
   Opened open(const SerialLine& line) override;
+  // What the user should be told when the program ends: each port that
+  // could not be opened for want of the right to (its device, why, and how
+  // to get the right), once a failed open.
+  const std::vector<std::string>& notes() const { return notes_; }
+  const SerialDevices& devices() const { return devices_; }
 
  private:
   SerialDevices devices_;
+  std::vector<std::string> notes_;
   int writeLimitMs_;
 };
 
