@@ -1,54 +1,25 @@
 #include "suite/host/io/tcp_modem.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "suite/host/io/host_serial_ports.h"
+#include "suite/host/io/loopback_socket.h"
 #include "suite/testing/test_platform.h"
 
 namespace suite::host {
 namespace {
 
 constexpr SerialLine kLine{1, 1200, 'N', 8, 1};
-
-// A listening socket on the loopback address, on a port of the system's choosing.
-class Listener {
- public:
-  Listener() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(socket_, 4) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no loopback listener");
-    port_ = ntohs(address.sin_port);
-  }
-  ~Listener() { ::close(socket_); }
-  int port() const { return port_; }
-  // The next caller, or -1 after timeoutMs.
-  int accept(int timeoutMs = 5000) {
-    pollfd readable{socket_, POLLIN, 0};
-    if (::poll(&readable, 1, timeoutMs) != 1) return -1;
-    return ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-
- private:
-  int socket_;
-  int port_ = 0;
-};
 
 int openDescriptors() {
   int count = 0;
@@ -71,22 +42,11 @@ std::string readUntil(SerialPort& port, std::string_view text, std::chrono::mill
   return bytes;
 }
 
-std::string received(int peer, std::size_t count) {
-  std::string bytes;
-  char buffer[4096];
-  while (bytes.size() < count && readable(peer, 5000)) {
-    const ssize_t got = ::recv(peer, buffer, sizeof buffer, 0);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
-}
-
 class TcpModemTest : public ::testing::Test {
  protected:
   SerialPorts::Opened open() { return openTcpModem(kLine, dir.path() / "avphone.dat", 500); }
   suite::testing::TempDirectory dir;
-  Listener service;
+  LoopbackListener service;
 };
 
 TEST_F(TcpModemTest, ADialConnectsCarriesEveryByteAndTheHangUpClosesTheSocket) {
@@ -101,25 +61,29 @@ TEST_F(TcpModemTest, ADialConnectsCarriesEveryByteAndTheHangUpClosesTheSocket) {
   EXPECT_NE(readUntil(port, "CONNECT 1200\r\n", std::chrono::seconds(5))
                 .find("ATDT9,555-0100\r\r\nCONNECT 1200\r\n"),
             std::string::npos);
-  const int peer = service.accept();
-  ASSERT_GE(peer, 0);
+  std::optional<LoopbackConnection> peer = service.accept(5000);
+  ASSERT_TRUE(peer.has_value());
   EXPECT_FALSE(readable(port.descriptor(), 200)) << "an idle connection wakes nobody";
 
   std::string every;
   for (int value = 0; value < 256; ++value) every += static_cast<char>(value);
-  ASSERT_EQ(::send(peer, every.data(), every.size(), 0), 256);
+  ASSERT_TRUE(peer->send(every));
   EXPECT_EQ(readUntil(port, every, std::chrono::seconds(5)), every) << "a port other than 23 is raw";
   ASSERT_EQ(port.write(every), 0);
-  EXPECT_EQ(received(peer, every.size()), every);
+  std::string got;
+  while (got.size() < every.size() && peer->receive(got, 5000) && !got.empty()) {
+  }
+  EXPECT_EQ(got, every);
 
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   ASSERT_EQ(port.write("+++"), 0);
   EXPECT_EQ(readUntil(port, "OK\r\n", std::chrono::seconds(3)), "\r\nOK\r\n");
   ASSERT_EQ(port.write("ATH0\r"), 0);
   EXPECT_EQ(readUntil(port, "OK\r\n", std::chrono::seconds(3)), "ATH0\r\r\nOK\r\n");
-  char byte = 0;
-  EXPECT_EQ(::recv(peer, &byte, 1, 0), 0) << "the far end saw the hang-up, and no escape";
-  ::close(peer);
+  std::string after;
+  EXPECT_FALSE(peer->receive(after, 5000)) << "the far end saw the hang-up";
+  EXPECT_EQ(after, "") << "and no escape";
+  peer->close();
   port.close();
   EXPECT_EQ(openDescriptors(), descriptorsBefore) << "every descriptor closed";
 }
@@ -128,10 +92,7 @@ TEST_F(TcpModemTest, ARefusedPortAnUnknownNameAndAFarEndThatClosesAnswerInWords)
   SerialPorts::Opened opened = open();
   ASSERT_NE(opened.port, nullptr);
   SerialPort& port = *opened.port;
-  const int closedPort = [] {
-    Listener gone;
-    return gone.port();
-  }();
+  const int closedPort = refusingLoopbackPort();
   ASSERT_EQ(port.write("ATE0\r"), 0);
   EXPECT_EQ(readUntil(port, "OK\r\n", std::chrono::seconds(2)), "ATE0\r\r\nOK\r\n");
   ASSERT_EQ(port.write("ATDT127.0.0.1:" + std::to_string(closedPort) + "\r"), 0);
@@ -141,10 +102,10 @@ TEST_F(TcpModemTest, ARefusedPortAnUnknownNameAndAFarEndThatClosesAnswerInWords)
 
   ASSERT_EQ(port.write("ATDT127.0.0.1:" + std::to_string(service.port()) + "\r"), 0);
   EXPECT_EQ(readUntil(port, "CONNECT 1200\r\n", std::chrono::seconds(5)), "\r\nCONNECT 1200\r\n");
-  const int peer = service.accept();
-  ASSERT_GE(peer, 0);
-  ASSERT_EQ(::send(peer, "last words", 10, 0), 10);
-  ::close(peer);
+  std::optional<LoopbackConnection> peer = service.accept(5000);
+  ASSERT_TRUE(peer.has_value());
+  ASSERT_TRUE(peer->send("last words"));
+  peer->close();
   EXPECT_EQ(readUntil(port, "NO CARRIER\r\n", std::chrono::seconds(5)), "last words\r\nNO CARRIER\r\n");
   EXPECT_FALSE(readable(port.descriptor(), 100)) << "quiet after the far end went";
 }
