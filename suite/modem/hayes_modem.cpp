@@ -272,7 +272,6 @@ void HayesModem::dialFailed(DialFailure failure, std::int64_t nowMs) {
 void HayesModem::farEndClosed(std::int64_t nowMs) {
   nowMs_ = nowMs;
   if (!connection_) return;
-  if (state_ == State::online) sendHeldEscape();
   hangUp();
   result("NO CARRIER");
 }

@@ -175,10 +175,12 @@ TEST_F(HayesModemTest, OnlineEveryByteGoesBothWaysUntilTheFarEndCloses) {
   EXPECT_EQ(modem.takeForTerminal(1000), every.substr(100));
   EXPECT_EQ(type(every, 20), "") << "no echo online";
   EXPECT_EQ(network.sent, every);
-  modem.farEndClosed(30);
+  type("+", 2000);
+  modem.farEndClosed(2030);
+  EXPECT_EQ(network.sent, every) << "a held escape character does not go to a far end that has gone";
   EXPECT_EQ(modem.takeForTerminal(1000), "\r\nNO CARRIER\r\n");
   EXPECT_EQ(network.closes, 1);
-  EXPECT_EQ(type("AT\r", 40), "AT\r\r\nOK\r\n");
+  EXPECT_EQ(type("AT\r", 2040), "AT\r\r\nOK\r\n");
 }
 
 TEST_F(HayesModemTest, TheEscapeNeedsItsGuardTimesAndIsNeverSent) {
