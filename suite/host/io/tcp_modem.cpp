@@ -19,7 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -165,10 +164,11 @@ TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLim
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
-  bool watched = false;
-  if (ready()) watch(wake_, EPOLLIN, watched);
-  watched = false;
-  if (ready()) watch(timer_, EPOLLIN, watched);
+  if (!ready()) return;
+  bool wakeWatched = false;
+  bool timerWatched = false;
+  watch(wake_, EPOLLIN, wakeWatched);
+  watch(timer_, EPOLLIN, timerWatched);
 }
 
 void TcpModemPort::watch(int descriptor, std::uint32_t events, bool& watched) {
@@ -386,8 +386,9 @@ void TcpModemPort::update() {
   }
 }
 
+// Safe to call again, and after a construction that got only some of its
+// descriptors.
 void TcpModemPort::close() {
-  if (epoll_ < 0) return;
   hangUpNetwork();
   closeDescriptor(timer_);
   closeDescriptor(wake_);
