@@ -79,7 +79,8 @@ void startMenu(const std::string& statePath) {
 }  // namespace
 
 int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program,
-                    const DocumentPorts& documents) {
+                    const DocumentPorts& documents,
+                    const std::function<std::vector<std::string>()>& endNotes) {
   const std::string name = programName(argc, argv);
   if (argc < 2) {
     std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
@@ -103,6 +104,9 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
 
   const Outcome outcome = runOnPlatform(
       name, [&](Platform& platform) { program(platform, state); }, documents);
+  if (endNotes) {
+    for (const std::string& note : endNotes()) std::cerr << name << ": " << note << '\n';
+  }
   if (outcome.failedStatus != 0) return outcome.failedStatus;
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
 

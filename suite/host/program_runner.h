@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "suite/host/io/host_printers.h"
 #include "suite/platform.h"
@@ -17,9 +19,12 @@ namespace suite::host {
 // state, is reported on standard error before anything is drawn, with exit
 // status 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the
 // system asked the program to end. A program that prints passes documents
-// (pdfPrinterPort) for the printer destinations that make documents.
+// (pdfPrinterPort) for the printer destinations that make documents. The lines
+// endNotes gives, if any, go to standard error once the terminal is given
+// back, each after the program's name, whichever way the program ended.
 int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program,
-                    const DocumentPorts& documents = nullptr);
+                    const DocumentPorts& documents = nullptr,
+                    const std::function<std::vector<std::string>()>& endNotes = {});
 
 // Runs a program that takes no suite state (the library export).
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
