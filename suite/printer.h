@@ -56,15 +56,46 @@ class Printers {
   virtual PrinterPort* port(int printerNumber) = 0;
 };
 
+// What printerWrite made of a text: the bytes the printer accepted (as the
+// BIOS's 16-bit register counts them), and printStatus 0 when all went, else
+// the failing status byte with the acknowledge bit inverted.
+struct PrinterWritten {
+  std::int16_t bytesWritten = 0;
+  std::int16_t printStatus = 0;
+  bool ok() const { return printStatus <= 0; }
+};
+
 // Sends printText byte by byte to printer printerNumber, stopping at the first
-// byte the printer cannot take. bytesWritten counts the accepted bytes;
-// printStatus is 0 when all went, else the failing status byte with the
-// acknowledge bit inverted. An empty text touches no printer. A printer number
-// without a port reports time-out before the first byte.
-void printerWrite(Printers& printers, std::int16_t printerNumber, std::string_view printText,
-                  std::int16_t& bytesWritten, std::int16_t& printStatus);
+// byte the printer cannot take. An empty text touches no printer. A printer
+// number without a port reports time-out before the first byte.
+PrinterWritten printerWrite(Printers& printers, std::int16_t printerNumber, std::string_view printText);
 
 // The probe before every report: ".", CR, LF to printer 1; true when it went.
 bool printerReady(Printers& printers);
+
+// One report on its way to printer 1, for the reports of every program. It
+// sends the report's pieces with printerWrite and keeps the status of the
+// first piece the printer refused (nothing more is sent after it). Ending
+// the session (going out of scope, whichever way the report ended) ends the
+// report on the port, so a piped destination closes.
+class PrintSession {
+ public:
+  explicit PrintSession(Printers& printers) : printers_(printers) {}
+  ~PrintSession();
+  PrintSession(const PrintSession&) = delete;
+  PrintSession& operator=(const PrintSession&) = delete;
+
+  // The printer-ready probe (printerReady); it leaves a line holding "." on
+  // the paper ahead of the report, and a failing probe does not end the session.
+  bool ready() { return printerReady(printers_); }
+  // Sends the bytes; false when the printer refused one, now or before.
+  bool print(std::string_view bytes);
+  // The failing status byte (acknowledge inverted), 0 while every byte went.
+  std::int16_t status() const { return status_; }
+
+ private:
+  Printers& printers_;
+  std::int16_t status_ = 0;
+};
 
 }  // namespace suite

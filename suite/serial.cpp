@@ -33,8 +33,8 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
 }  // namespace
 
 SerialLineParse parseSerialLine(std::string_view text) {
-  const SerialLineParse unavailable{std::nullopt, serial_failure::kDeviceUnavailable};
-  const SerialLineParse fault{std::nullopt, serial_failure::kDeviceFault};
+  const SerialLineParse unavailable{std::nullopt, failure::kDeviceUnavailable};
+  const SerialLineParse fault{std::nullopt, failure::kDeviceFault};
   const std::size_t colon = text.find(':');
   if (text.substr(0, 3) != "COM" || colon == std::string_view::npos) return unavailable;
   const std::optional<int> port = wholeNumber(text.substr(3, colon - 3));

@@ -6,15 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace suite {
+#include "suite/failures.h"
 
-// The failure codes of the serial ports, as the programs report them.
-namespace serial_failure {
-constexpr int kDeviceTimeout = 24;      // a write or drain that could not finish in time
-constexpr int kDeviceFault = 25;        // a line setting the device refuses
-constexpr int kDeviceIoError = 57;      // the line has gone, or any other I/O error
-constexpr int kDeviceUnavailable = 68;  // no such device, or another program has it
-}  // namespace serial_failure
+namespace suite {
 
 // The line a port is opened with, as in "COM1:1200,E,7,1".
 struct SerialLine {
@@ -37,7 +31,8 @@ struct SerialLineParse {
 // 75 to 115200.
 SerialLineParse parseSerialLine(std::string_view text);
 
-// One open serial port. Every operation returns 0 or a serial failure code.
+// One open serial port. Every operation returns 0 or a failure number
+// (suite/failures.h).
 // Destroying the port closes it.
 class SerialPort {
  public:

@@ -134,7 +134,7 @@ void Connection::hangUp() {
 void refuseControlCharacters(const DialRequest& request) {
   if (request.mode == DialMode::dialing &&
       (holdsControlCharacter(request.prefix) || holdsControlCharacter(request.number)))
-    fail(failure_code::kDeviceFault);
+    fail(suite::failure::kDeviceFault);
 }
 
 std::unique_ptr<suite::SerialPort> openLine(DuatContext& context) {

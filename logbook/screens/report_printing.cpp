@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "suite/bars.h"
 #include "suite/dialogs.h"
 #include "suite/key_wait.h"
+#include "suite/printer.h"
 
 namespace logbook {
 namespace {
@@ -37,6 +39,13 @@ StopChoice stopPrinting(suite::Platform& platform) {
   }
 }
 
+// What a failing printer status says, in words for the problem message.
+std::string_view printerProblemReason(std::int16_t status) {
+  if ((status & suite::printer_status::kOutOfPaper) != 0) return "The printer is out of paper.";
+  if ((status & suite::printer_status::kTimeOut) != 0) return "The printer does not answer (time-out).";
+  return "The printer reports an I/O error.";
+}
+
 void showReportProblem(suite::Platform& platform, std::string_view problem, std::string_view reason) {
   suite::showNotice(platform, {problem, reason, "", "The report was stopped; the selection is kept."});
   suite::pause(platform, 3);
@@ -59,7 +68,7 @@ void showLogDamage(suite::Platform& platform, const std::string& file, const Log
 
 }  // namespace
 
-ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& printer) {
+ReportEnd printReport(LogbookContext& context, ReportKind kind, suite::PrintSession& printer) {
   suite::Platform& platform = context.platform;
   const PrintSelection& selection = context.printSelection;
   const auto printerFailed = [&] {

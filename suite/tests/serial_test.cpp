@@ -5,7 +5,7 @@
 namespace suite {
 namespace {
 
-using namespace serial_failure;
+using namespace failure;
 
 TEST(SerialLine, ReadsTheLineOrNamesTheFailureOfOpeningIt) {
   struct Case {

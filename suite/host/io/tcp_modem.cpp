@@ -28,8 +28,8 @@
 namespace suite::host {
 namespace {
 
-using serial_failure::kDeviceIoError;
-using serial_failure::kDeviceTimeout;
+using failure::kDeviceIoError;
+using failure::kDeviceTimeout;
 using suite::modem::DialFailure;
 using suite::modem::DialTarget;
 

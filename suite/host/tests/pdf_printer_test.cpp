@@ -59,9 +59,7 @@ mode_t currentUmask() {
 // the last failing step, 0 when every byte went.
 std::int16_t printReport(PrinterPort& port, const std::string& report) {
   suite::testing::OnePrinter printers(port);
-  std::int16_t written = 0;
-  std::int16_t status = 0;
-  printerWrite(printers, 1, report, written, status);
+  const std::int16_t status = printerWrite(printers, 1, report).printStatus;
   port.endReport();
   return status;
 }

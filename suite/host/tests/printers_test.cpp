@@ -30,9 +30,8 @@ struct Written {
 };
 
 Written print(Printers& printers, std::string_view text) {
-  Written written;
-  printerWrite(printers, 1, text, written.bytes, written.status);
-  return written;
+  const PrinterWritten written = printerWrite(printers, 1, text);
+  return {written.bytesWritten, written.printStatus};
 }
 
 // Every byte value over and over: more than a pipe or a terminal holds at once.
@@ -228,9 +227,7 @@ TEST(HostPrinters, EmptyTextTouchesNothing) {
   const Written written = print(printers, "");
   EXPECT_EQ(written.bytes, 0);
   EXPECT_EQ(written.status, 0);
-  std::int16_t bytes = -1;
-  std::int16_t status = -1;
-  printerWrite(printers, 2, "", bytes, status);
+  printerWrite(printers, 2, "");
   printers.port(2)->endReport();
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }

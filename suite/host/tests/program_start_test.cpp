@@ -43,9 +43,7 @@ TEST(ProgramStart, PrinterCommandStartsWithBrokenPipesAtTheirDefault) {
   ignoreBrokenPipes();
   testing::TempDirectory dir;
   HostPrinters printers({"|" + kPipeSignalAtDefault + " && echo default > pipes.txt", "", ""}, dir.path());
-  std::int16_t bytes = 0;
-  std::int16_t status = 0;
-  printerWrite(printers, 1, ".", bytes, status);
+  printerWrite(printers, 1, ".");
   printers.port(1)->endReport();
   std::string written;
   std::getline(std::ifstream(dir.path() / "pipes.txt"), written);

@@ -15,7 +15,7 @@
 namespace suite::host {
 namespace {
 
-using namespace serial_failure;
+using namespace failure;
 
 constexpr SerialLine kLine{1, 2400, 'N', 8, 1};
 
