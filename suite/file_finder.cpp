@@ -17,8 +17,7 @@ std::int16_t attributeOf(const DirectoryEntry& entry) {
 
 }  // namespace
 
-void FileFinder::findFile(std::string_view searchName, std::int16_t& fileAttribute, std::string& foundName,
-                          std::int16_t searchMode, std::int16_t& findStatus) {
+FoundFile FileFinder::findFile(std::string_view searchName, std::int16_t searchMode) {
   if (searchMode == 1) {
     if (const std::size_t nul = searchName.find('\0'); nul != std::string_view::npos) {
       searchName = searchName.substr(0, nul);
@@ -27,42 +26,24 @@ void FileFinder::findFile(std::string_view searchName, std::int16_t& fileAttribu
     next_ = 0;
     const DirectoryListing listing =
         disk_.listDirectory(directoryPart(searchName), splitDosName(searchName).name);
-    if (!listing.status.ok()) {
-      findStatus = static_cast<std::int16_t>(dosCode(listing.status));
-      return;
-    }
+    if (!listing.status.ok()) return {static_cast<std::int16_t>(dosCode(listing.status))};
     for (const DirectoryEntry& entry : listing.entries) {
       if (entry.regularFile) matches_.push_back(entry);
     }
     std::sort(matches_.begin(), matches_.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-    if (matches_.empty()) {
-      findStatus = find_status::kFileNotFound;
-      return;
-    }
+    if (matches_.empty()) return {find_status::kFileNotFound};
   } else if (searchMode != 2) {
-    findStatus = find_status::kBadMode;
-    return;
+    return {find_status::kBadMode};
   }
-  if (next_ >= matches_.size()) {
-    findStatus = find_status::kNoMoreFiles;
-    return;
-  }
+  if (next_ >= matches_.size()) return {find_status::kNoMoreFiles};
   const DirectoryEntry& entry = matches_[next_++];
   std::string field = upperDosName(entry.name).substr(0, kNameField - 1);
   field += '\0';
   field.resize(kNameField, '\0');
-  foundName = field;
-  fileAttribute = attributeOf(entry);
-  findStatus = find_status::kFound;
+  return {find_status::kFound, field, attributeOf(entry)};
 }
 
-std::int16_t FileFinder::findFirst(std::string_view name) {
-  std::int16_t attribute = 0;
-  std::string found(kNameField, ' ');
-  std::int16_t status = 0;
-  findFile(name, attribute, found, 1, status);
-  return status;
-}
+std::int16_t FileFinder::findFirst(std::string_view name) { return findFile(name, 1).findStatus; }
 
 }  // namespace suite
