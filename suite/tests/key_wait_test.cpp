@@ -225,7 +225,7 @@ TEST_F(KeyWaitTest, LineReadableWhileUnwatchedIsServicedByTheNextWaitThatWatches
 TEST_F(KeyWaitTest, EndedWatchIsNoLongerServiced) {
   WatchedDescriptors::Watch line = watchLine();
   WatchedDescriptors::Watch moved = std::move(line);
-  EXPECT_FALSE(line.active());
+  EXPECT_FALSE(line.active());  // NOLINT(bugprone-use-after-move): the moved-from watch is the point
   tp.terminal.readable(kLine).key(Key::character('a'));
   waitKey(tp.platform);
   EXPECT_EQ(serviced.size(), 1U);
