@@ -10,6 +10,8 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,6 +58,17 @@ void takeCount(int descriptor) {
   }
 }
 
+// A name under the top-level domain "invalid" never resolves (RFC 6761): it
+// is answered at once as not found, without asking a name server.
+bool namesNoHost(std::string_view host) {
+  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  constexpr std::string_view kInvalid = ".invalid";
+  if (host.size() < kInvalid.size()) return false;
+  const std::string_view end = host.substr(host.size() - kInvalid.size());
+  return std::equal(end.begin(), end.end(), kInvalid.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 // One name look-up, shared with the thread that makes it: the thread may
 // outlive the dial it was for (a hang-up in the middle), and then the last
 // of the two to let go closes the descriptor that tells it is done.
@@ -72,7 +86,8 @@ struct Lookup {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const int error = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+    const int error =
+        namesNoHost(host) ? EAI_NONAME : ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
     {
       std::lock_guard<std::mutex> lock(mutex);
       failed = error != 0;
