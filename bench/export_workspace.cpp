@@ -56,13 +56,12 @@ void runExport(const fs::path& directory, VirtualTerminal& terminal, Clock::time
   suite::testing::FixedClock clock;
   suite::host::PosixDisk disk(directory, {});
   suite::host::HostPrinters printers({kPrinterFile, "lpt2.prn", "lpt3.prn"}, directory);
-  int status = -1;
   if (started != nullptr) *started = Clock::now();
   suite::Platform platform(terminal, clock, disk, printers);
   try {
-    libexport::LibraryExport(platform, status).startLibraryExport();
-  } catch (const suite::ProgramEnd&) {
-    if (status == 0 && terminal.scriptDone()) return;
+    libexport::LibraryExport(platform).startLibraryExport();
+  } catch (const suite::ProgramEnd& end) {
+    if (end.exitStatus == 0 && terminal.scriptDone()) return;
   }
   throw std::runtime_error("the export did not end with Alt-Q:\n" + terminal.lastScreen());
 }

@@ -20,8 +20,7 @@ constexpr int kFailed = 1;
 
 }  // namespace
 
-LibraryExport::LibraryExport(suite::Platform& platform, int& exitStatus)
-    : context_(platform), exitStatus_(exitStatus) {
+LibraryExport::LibraryExport(suite::Platform& platform) : context_(platform) {
   platform.console.setColors(7, 0);
   platform.console.showCursor(false);
 }
@@ -93,8 +92,7 @@ void LibraryExport::endWithMessage(std::initializer_list<std::string> lines) {
   for (const std::string& line : lines) writeLine(platform.console, line);
   suite::beep(platform);
   suite::pause(platform, 10);
-  exitStatus_ = kFailed;
-  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem, {}, kFailed};
 }
 
 void LibraryExport::chooseColorScheme() {
@@ -110,8 +108,7 @@ void LibraryExport::endProgram(int status) {
   console.setColors(7, 0);
   console.setBorder(0);
   console.clear();
-  exitStatus_ = status;
-  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem, {}, status};
 }
 
 }  // namespace libexport

@@ -27,12 +27,7 @@ const suite::ProgramUsage kExportUsage{
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kExportUsage, argc, argv, std::cout, std::cerr))
     return *status;
-  int exitStatus = 0;
-  const int runStatus = suite::host::runPlainProgram(
-      argc, argv,
-      [&exitStatus](suite::Platform& platform) {
-        libexport::LibraryExport(platform, exitStatus).startLibraryExport();
-      },
+  return suite::host::runPlainProgram(
+      argc, argv, [](suite::Platform& platform) { libexport::LibraryExport(platform).startLibraryExport(); },
       suite::host::pdfPrinterPort);
-  return runStatus != 0 ? runStatus : exitStatus;
 }

@@ -17,6 +17,8 @@ struct ProgramEnd {
   enum class Next { startMenu, exitToSystem, endRequested };
   Next next = Next::exitToSystem;
   EndRequest request = EndRequest::terminate;
+  // With exitToSystem, the status the program exits with.
+  int exitStatus = 0;
 };
 
 // A program-wide failure of the export and DUAT programs, carrying the failure

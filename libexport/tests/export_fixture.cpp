@@ -13,11 +13,10 @@
 namespace libexport {
 
 int ExportTest::runExport() {
-  int status = -1;
   try {
-    LibraryExport(tp.platform, status).startLibraryExport();
-  } catch (const suite::ProgramEnd&) {
-    return status;
+    LibraryExport(tp.platform).startLibraryExport();
+  } catch (const suite::ProgramEnd& end) {
+    return end.exitStatus;
   }
 }
 

@@ -24,9 +24,8 @@ class PdfLibraryReport : public ExportTest {
   std::string printOn(suite::Platform& platform) {
     tp.terminal.key(kAltX).wait(3000).idlePolls(1000);
     thenQuit();
-    int status = -1;
     try {
-      LibraryExport(platform, status).startLibraryExport();
+      LibraryExport(platform).startLibraryExport();
     } catch (const suite::ProgramEnd&) {
     }
     EXPECT_TRUE(tp.terminal.scriptDone());

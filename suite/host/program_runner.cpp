@@ -24,10 +24,11 @@ namespace {
 
 constexpr int kFailed = 1;
 
-// How a program run ended: what comes next, or the exit status of a failure.
+// How a program run ended: what comes next, and the exit status when that
+// is not the menu program.
 struct Outcome {
   ProgramEnd::Next next = ProgramEnd::Next::exitToSystem;
-  int failedStatus = 0;
+  int exitStatus = 0;
 };
 
 // The exit status of a program ended by the system: as if the signal had
@@ -54,7 +55,8 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
     try {
       program(platform);
     } catch (const ProgramEnd& end) {
-      return Outcome{end.next, end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : 0};
+      return Outcome{end.next,
+                     end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : end.exitStatus};
     }
     return Outcome{};
   } catch (const std::exception& failure) {
@@ -107,7 +109,7 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
   if (endNotes) {
     for (const std::string& note : endNotes()) std::cerr << name << ": " << note << '\n';
   }
-  if (outcome.failedStatus != 0) return outcome.failedStatus;
+  if (outcome.exitStatus != 0) return outcome.exitStatus;
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
 
   file.update(state);
@@ -126,7 +128,7 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
 
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
                     const DocumentPorts& documents) {
-  return runOnPlatform(programName(argc, argv), program, documents).failedStatus;
+  return runOnPlatform(programName(argc, argv), program, documents).exitStatus;
 }
 
 }  // namespace suite::host
