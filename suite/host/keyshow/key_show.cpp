@@ -1,17 +1,12 @@
 #include "suite/host/keyshow/key_show.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "suite/command_line.h"
 #include "suite/exits.h"
+#include "suite/host/io/named_pipe.h"
 #include "suite/host/program_runner.h"
 #include "suite/key.h"
 #include "suite/key_wait.h"
@@ -30,26 +25,16 @@ constexpr std::size_t kLineShown = 74;
 class ShownLine {
  public:
   ShownLine(Platform& platform, const std::string& path)
-      : platform_(platform), descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
-    if (descriptor_ < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-    watch_ = platform.watches.watch(descriptor_, [this] { take(); });
-  }
-  ~ShownLine() {
-    watch_.reset();
-    ::close(descriptor_);
-  }
-  ShownLine(const ShownLine&) = delete;
-  ShownLine& operator=(const ShownLine&) = delete;
+      : platform_(platform),
+        pipe_(path),
+        watch_(platform.watches.watch(pipe_.descriptor(), [this] { take(); })) {}
 
  private:
   void take() {
-    char buffer[256];
-    ssize_t count = 0;
-    while ((count = ::read(descriptor_, buffer, sizeof buffer)) > 0)
-      received_.append(buffer, static_cast<std::size_t>(count));
-    const bool ended = count == 0 || errno != EAGAIN;
-    if (ended) watch_.reset();
-    show(ended ? "Line ended: " : "Line: ");
+    const NamedPipeReader::Taken taken = pipe_.take();
+    received_ += taken.bytes;
+    if (taken.ended) watch_.reset();
+    show(taken.ended ? "Line ended: " : "Line: ");
   }
 
   void show(std::string_view label) {
@@ -60,7 +45,7 @@ class ShownLine {
   }
 
   Platform& platform_;
-  int descriptor_;
+  NamedPipeReader pipe_;
   WatchedDescriptors::Watch watch_;
   std::string received_;
 };
