@@ -89,6 +89,10 @@ class LogbookRun : public FaultedProgram {
 TEST_F(WriteFaultsTest, AFailingCallOfAFlightAppendLogsNothingAndTheNextAttemptLogsIt) {
   const FaultCase faults[] = {
       {"the log's write", {"write", "ENOSPC", "pllog.dat"}, "pllog.dat>", "No space left on device."},
+      {"the log's write past a file-size limit",
+       {"write", "EFBIG", "pllog.dat", "1", "SIGXFSZ"},
+       "pllog.dat>",
+       "File too large."},
       {"the log's fsync",
        {"fsync", "EIO", "pllog.dat"},
        "pllog.dat>",

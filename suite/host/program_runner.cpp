@@ -16,6 +16,7 @@
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
+#include "suite/host/io/write_signals.h"
 #include "suite/menu_return.h"
 
 namespace suite::host {
@@ -42,7 +43,7 @@ std::string programName(int argc, char** argv) {
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
 Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   try {
     CursesTerminal terminal;
     SystemClock clock;

@@ -2,6 +2,7 @@
 
 #include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/write_signals.h"
 #include "tools/avlib/library_builder.h"
 
 namespace {
@@ -21,6 +22,7 @@ const suite::ProgramUsage kBuilderUsage{
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kBuilderUsage, argc, argv, std::cout, std::cerr))
     return *status;
+  suite::host::ignoreWriteSignals();
   suite::host::PosixDisk sources(argv[1], {});
   suite::host::PosixDisk target(argv[2], {});
   const avlib::BuildOutcome outcome = avlib::buildLibraries(sources, target);
