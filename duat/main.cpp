@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "duat/duat.h"
+#include "duat/model/settings_file.h"
 #include "duat/usage.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
@@ -12,10 +13,14 @@ int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(duat::kDuatUsage, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
-  return suite::host::runStateProgram(argc, argv, [](suite::Platform& platform, suite::SuiteState& state) {
-    suite::host::PosixSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
-    const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
-    suite::host::PosixFileCreator files(disk);
-    duat::Duat(platform, state, serialPorts, files).startDuat();
-  });
+  const suite::host::HeldFile settingsFile{
+      [](const suite::SuiteState&) { return std::optional<std::string>(duat::kSettingsFile); },
+      "the dialing directory"};
+  return suite::host::runStateProgram(
+      argc, argv, settingsFile, [](suite::Platform& platform, suite::SuiteState& state) {
+        suite::host::PosixSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
+        const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
+        suite::host::PosixFileCreator files(disk);
+        duat::Duat(platform, state, serialPorts, files).startDuat();
+      });
 }

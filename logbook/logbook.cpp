@@ -18,7 +18,16 @@ namespace {
 
 constexpr std::string_view kFixedDataPath = "d:\\avpro\\";
 
+LogbookFiles logbookFilesOf(const suite::SuiteState& state) {
+  return logbookFilesIn(state.storageOption() > 0.0F ? kFixedDataPath : "");
+}
+
 }  // namespace
+
+std::optional<std::string> heldLogbookFile(const suite::SuiteState& state) {
+  if (state.storageOption() > 1.0F) return std::nullopt;
+  return logbookFilesOf(state).profileFile;
+}
 
 Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_(platform, state) {
   platform.colors = state.colors;
@@ -57,10 +66,7 @@ void Logbook::startLogbook() {
   for (;;) screen = dispatch(screen);
 }
 
-void Logbook::chooseFiles() {
-  const std::string path = context_.state.storageOption() > 0.0F ? std::string(kFixedDataPath) : "";
-  context_.files = logbookFilesIn(path);
-}
+void Logbook::chooseFiles() { context_.files = logbookFilesOf(context_.state); }
 
 Screen Logbook::firstScreen() const {
   const float function = context_.state.logbookFunction();

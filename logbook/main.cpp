@@ -8,7 +8,9 @@ int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(logbook::kLogbookUsage, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
-  return suite::host::runStateProgram(argc, argv, [](suite::Platform& platform, suite::SuiteState& state) {
-    logbook::Logbook(platform, state).startLogbook();
-  });
+  const suite::host::HeldFile logbookFile{logbook::heldLogbookFile, "the logbook"};
+  return suite::host::runStateProgram(argc, argv, logbookFile,
+                                      [](suite::Platform& platform, suite::SuiteState& state) {
+                                        logbook::Logbook(platform, state).startLogbook();
+                                      });
 }

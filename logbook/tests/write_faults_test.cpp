@@ -18,7 +18,8 @@ using suite::testing::FaultCase;
 using suite::testing::FaultedProgram;
 
 const std::string kLogbook = SUITE_BIN_DIR "/avpl";
-const std::vector<std::string> kFiles = {"state.txt", "avwrnd.dat", "pl.dat", "pllog.dat"};
+// With the lock the logbook holds while it runs.
+const std::vector<std::string> kFiles = {"state.txt", "avwrnd.dat", "pl.dat", "pllog.dat", "pl.lck"};
 
 class WriteFaultsTest : public ::testing::Test {
  protected:
