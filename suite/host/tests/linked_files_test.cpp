@@ -54,6 +54,7 @@ TEST_F(LinkedFilesTest, EveryWriteGoesThroughTheLinkAndTheLinkStays) {
   linkTo("pllog.dat", "a,");
   linkTo("avlx.dat", "old export");
   linkTo("duat.tmp", "old capture");
+  linkTo("state.ini", "old state");
   write(here() / "avlx.$$$", "unsorted");
   EXPECT_TRUE(disk_.replaceFile("PL.DAT", "new profile").ok());
   EXPECT_TRUE(disk_.appendFile("pllog.dat", "b,").ok());
@@ -64,17 +65,19 @@ TEST_F(LinkedFilesTest, EveryWriteGoesThroughTheLinkAndTheLinkStays) {
   ASSERT_TRUE(created.ok());
   EXPECT_TRUE(capture->write("new capture").ok());
   EXPECT_TRUE(capture->close().ok());
-  EXPECT_TRUE(replaceHostFile(here() / "state.ini", "state").ok());  // no link: a plain file
+  EXPECT_TRUE(replaceHostFile(here() / "state.ini", "state").ok());
 
   EXPECT_EQ(testing::fileBytes(kept() / "pl.dat"), "new profile");
   EXPECT_EQ(testing::fileBytes(kept() / "pllog.dat"), "a,b,");
   EXPECT_EQ(testing::fileBytes(kept() / "avlx.dat"), "unsorted");
   EXPECT_EQ(testing::fileBytes(kept() / "duat.tmp"), "new capture");
-  for (const char* name : {"pl.dat", "pllog.dat", "avlx.dat", "duat.tmp"})
+  EXPECT_EQ(testing::fileBytes(kept() / "state.ini"), "state");
+  for (const char* name : {"pl.dat", "pllog.dat", "avlx.dat", "duat.tmp", "state.ini"})
     EXPECT_TRUE(fs::is_symlink(here() / name)) << name;
   EXPECT_EQ(names(here()),
             (std::vector<std::string>{"avlx.dat", "duat.tmp", "pl.dat", "pllog.dat", "state.ini"}));
-  EXPECT_EQ(names(kept()), (std::vector<std::string>{"avlx.dat", "duat.tmp", "pl.dat", "pllog.dat"}));
+  EXPECT_EQ(names(kept()),
+            (std::vector<std::string>{"avlx.dat", "duat.tmp", "pl.dat", "pllog.dat", "state.ini"}));
 }
 
 // A chain of links, an absolute link and a link to a file not yet made all
