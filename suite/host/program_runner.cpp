@@ -44,7 +44,6 @@ std::string programName(int argc, char** argv) {
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
 Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program) {
-  ignoreWriteSignals();
   try {
     CursesTerminal terminal;
     SystemClock clock;
@@ -98,6 +97,7 @@ void reportInUse(const std::string& name, const HeldFile& held, const std::strin
 
 int runStateProgram(int argc, char** argv, const HeldFile& held,
                     const std::function<void(Platform&, SuiteState&)>& program) {
+  ignoreWriteSignals();
   const std::string name = programName(argc, argv);
   if (argc < 2) {
     std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
@@ -145,6 +145,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
 }
 
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program) {
+  ignoreWriteSignals();
   return runOnPlatform(programName(argc, argv), program).failedStatus;
 }
 

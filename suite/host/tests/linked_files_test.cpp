@@ -104,6 +104,28 @@ TEST_F(LinkedFilesTest, ALinkNamesItsFileForEveryOperation) {
   EXPECT_TRUE(fs::is_symlink(here() / "new.dat"));
 }
 
+// A link may name a file on another file system, where no rename reaches:
+// the file is written there whole and the source removed.
+TEST_F(LinkedFilesTest, ARenameOverALinkToAnotherFileSystemMovesTheBytes) {
+  struct stat local {};
+  struct stat shared {};
+  if (::stat(dir_.path().c_str(), &local) != 0 || ::stat("/dev/shm", &shared) != 0 ||
+      local.st_dev == shared.st_dev) {
+    GTEST_SKIP() << "/dev/shm is not another file system here";
+  }
+  std::string other = "/dev/shm/avsuite-XXXXXX";
+  ASSERT_NE(::mkdtemp(other.data()), nullptr);
+  write(fs::path(other) / "avlx.dat", "old export");
+  fs::create_symlink(fs::path(other) / "avlx.dat", here() / "avlx.dat");
+  write(here() / "avlx.$$$", "unsorted");
+  EXPECT_TRUE(disk_.renameOver("avlx.$$$", "avlx.dat").ok());
+  EXPECT_EQ(testing::fileBytes(fs::path(other) / "avlx.dat"), "unsorted");
+  EXPECT_TRUE(fs::is_symlink(here() / "avlx.dat"));
+  EXPECT_EQ(names(here()), std::vector<std::string>{"avlx.dat"});
+  EXPECT_EQ(names(other), std::vector<std::string>{"avlx.dat"});
+  fs::remove_all(other);
+}
+
 // A link to anything but a regular file is refused and left as it is.
 TEST_F(LinkedFilesTest, ALinkToADirectoryOrAPipeIsRefused) {
   fs::create_directories(kept() / "folder");
