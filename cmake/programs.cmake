@@ -1,7 +1,7 @@
 # The full-screen programs start faster linked whole (a static PIE, so that
 # their addresses still change from run to run): no shared library to find,
 # load and relocate at every start, about a millisecond of each start. That
-# needs the terminal library's archives; without them, or in sanitizer and
+# needs the archives of the terminal library and of zlib; without them, or in sanitizer and
 # fuzz builds (whose runtimes replace the allocation functions of the shared
 # C library), the programs link the C++ runtime in and the rest shared.
 include(CheckLinkerFlag)
@@ -9,8 +9,9 @@ set(SUITE_STATIC_PROGRAMS OFF)
 if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
   find_library(SUITE_NCURSESW_ARCHIVE NAMES libncursesw.a)
   find_library(SUITE_TINFO_ARCHIVE NAMES libtinfo.a)
+  find_library(SUITE_ZLIB_ARCHIVE NAMES libz.a)
   check_linker_flag(CXX -static-pie SUITE_LINKS_STATIC_PIE)
-  if(SUITE_NCURSESW_ARCHIVE AND SUITE_TINFO_ARCHIVE AND SUITE_LINKS_STATIC_PIE)
+  if(SUITE_NCURSESW_ARCHIVE AND SUITE_TINFO_ARCHIVE AND SUITE_ZLIB_ARCHIVE AND SUITE_LINKS_STATIC_PIE)
     set(SUITE_STATIC_PROGRAMS ON)
   endif()
 endif()

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNamedKeys = static_cast<int>(suite::NamedKey::enter) + 1;
+constexpr int kNamedKeys = static_cast<int>(suite::NamedKey::noPcKey) + 1;
 // The bytes that stand for what the terminal reports besides typed bytes.
 constexpr std::uint8_t kNamedMark = 0xFF;
 constexpr std::uint8_t kSettleMark = 0xFE;
@@ -23,7 +23,7 @@ bool inTable(const suite::Key& key) {
   for (std::uint8_t letter = 'A'; letter <= 'Z'; ++letter) {
     if (suite::altKeyOf(letter) == key) return true;
   }
-  return scan == 3;
+  return scan == 3 || key == suite::keys::kUnknownSequence;
 }
 
 void takeKeys(suite::KeyDecoder& decoder) {
@@ -39,8 +39,8 @@ void takeKeys(suite::KeyDecoder& decoder) {
 
 // The terminal-input decoder: bytes, named keys (0xFF and the key's number;
 // 0xFF 0xFE and 0xFF 0xFF are those bytes typed) and the short delay passing
-// (0xFE); every key it gives is one of its table, and once the delay has
-// passed nothing waits.
+// (0xFE); every key it gives is one of its table (or the key of a sequence
+// the PC keyboard has none for), and once the delay has passed nothing waits.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   suite::KeyDecoder decoder;
   for (std::size_t at = 0; at < size; ++at) {

@@ -2,6 +2,7 @@
 
 #include "libexport/model/failure_sites.h"
 #include "libexport/model/failures.h"
+#include "libexport/model/library_commit.h"
 #include "libexport/screens/disk_export.h"
 #include "libexport/screens/runtime_error_report.h"
 #include "libexport/screens/screen_listing.h"
@@ -52,6 +53,7 @@ Screen LibraryExport::dispatch(Screen screen) {
 }
 
 void LibraryExport::startUp() {
+  finishLibraryChange();
   findRequiredFiles();
   chooseColorScheme();
   showTitleScreen(context_);
@@ -67,11 +69,28 @@ void LibraryExport::findRequiredFiles() {
   }
 }
 
+// A replace of the library files that a build left unfinished is finished
+// first: libraries half old and half new would export a new name with an
+// old city. One that cannot be finished ends the program.
+void LibraryExport::finishLibraryChange() {
+  const suite::CommitFiles commit = libraryCommitFiles();
+  const suite::CommitResult finished = suite::finishPendingCommit(context_.platform.disk, commit);
+  if (finished.ok()) return;
+  const bool kept = finished.outcome == suite::CommitResult::Outcome::notDone;
+  endWithMessage({"The library files cannot be brought up to date:", finished.problem + ".",
+                  kept ? "Nothing has been changed; " + commit.intentFile + " is kept as it is."
+                       : "The change is kept in " + commit.intentFile + " for the next start."});
+}
+
 void LibraryExport::cantFindFile(std::string_view file) {
+  endWithMessage({"Can't find file " + shownName(file)});
+}
+
+void LibraryExport::endWithMessage(std::initializer_list<std::string> lines) {
   suite::Platform& platform = context_.platform;
   platform.console.setColors(7, 0);
   platform.console.clear();
-  writeLine(platform.console, "Can't find file " + shownName(file));
+  for (const std::string& line : lines) writeLine(platform.console, line);
   suite::beep(platform);
   suite::pause(platform, 10);
   exitStatus_ = kFailed;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "libexport/export_context.h"
 #include "suite/platform.h"
 
@@ -10,7 +13,8 @@ namespace libexport {
 class LibraryExport {
  public:
   // exitStatus receives the status the program ends with: 0 after Alt-Q, 1
-  // when a required file is missing or start-up failed.
+  // when a required file is missing, a change of the library files cannot
+  // be finished or start-up failed.
   LibraryExport(suite::Platform& platform, int& exitStatus);
 
   // Runs the program until it ends; ends by throwing suite::ProgramEnd.
@@ -19,8 +23,12 @@ class LibraryExport {
  private:
   Screen dispatch(Screen screen);
   void startUp();
+  void finishLibraryChange();
   void findRequiredFiles();
   [[noreturn]] void cantFindFile(std::string_view file);
+  // The start-up's refusal: the lines in white on black, the beep, a pause
+  // of 10 seconds, and the end with status 1.
+  [[noreturn]] void endWithMessage(std::initializer_list<std::string> lines);
   void chooseColorScheme();
   [[noreturn]] void endProgram(int status);
 

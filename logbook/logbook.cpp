@@ -105,9 +105,16 @@ void Logbook::finishPendingChange() {
   suite::Platform& platform = context_.platform;
   const CommitResult finished = logbook::finishPendingChange(platform.disk, context_.files);
   if (finished.ok()) return;
-  suite::showNotice(platform,
-                    {"The logbook files cannot be brought up to date:", finished.problem + ".", "",
-                     "Both files have been left as they are.", "Press any key to return to the menu."});
+  const std::string intent = context_.files.intentFile;
+  if (finished.outcome == CommitResult::Outcome::notDone) {
+    suite::showNotice(platform, {"The logbook files cannot be brought up to date:", finished.problem + ".",
+                                 "", "Nothing has been changed; " + intent + " is kept as it is.",
+                                 "Press any key to return to the menu."});
+  } else {
+    suite::showNotice(platform, {"The logbook files cannot be brought up to date:", finished.problem + ".",
+                                 "", "The change is kept in " + intent + " for the next start.",
+                                 "Press any key to return to the menu."});
+  }
   suite::waitKey(platform);
   platform.console.clear();
   suite::returnToMenu(platform, context_.state);

@@ -24,6 +24,7 @@ std::string scanName(std::uint8_t scan) {
     case scan::kPgDn: return "PgDn";
     case scan::kIns: return "Ins";
     case scan::kDel: return "Del";
+    case scan::kNoPcKey: return "Unknown";
     default: return "Ext+" + std::to_string(scan);
   }
 }

@@ -44,6 +44,9 @@ constexpr std::uint8_t kAltQ = 16, kAltW = 17, kAltE = 18, kAltR = 19, kAltT = 2
                        kAltG = 34, kAltH = 35, kAltJ = 36, kAltK = 37, kAltL = 38, kAltZ = 44, kAltX = 45,
                        kAltC = 46, kAltV = 47, kAltB = 48, kAltN = 49, kAltM = 50;
 constexpr std::uint8_t kF1 = 59, kF10 = 68;
+// No key of the PC keyboard gives this code: it stands for a key the terminal
+// sent that the PC keyboard has no key for.
+constexpr std::uint8_t kNoPcKey = 0;
 constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
                        kPgDn = 81, kIns = 82, kDel = 83;
 }  // namespace scan
@@ -60,6 +63,9 @@ constexpr Key kRight = Key::extended(scan::kRight);
 constexpr Key kPgUp = Key::extended(scan::kPgUp);
 constexpr Key kPgDn = Key::extended(scan::kPgDn);
 constexpr Key kDel = Key::extended(scan::kDel);
+// A control sequence the terminal sent for a key the PC keyboard does not
+// have: an extended key that no screen takes, so it is refused like one.
+constexpr Key kUnknownSequence = Key::extended(scan::kNoPcKey);
 }  // namespace keys
 
 }  // namespace suite

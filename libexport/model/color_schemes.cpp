@@ -18,11 +18,10 @@ constexpr std::array<ColorScheme, 4> kColorSchemeTable = {{
 }  // namespace
 
 float schemeNumberOf(std::string_view settings) {
-  const std::size_t end = settings.find_first_of(",\r\n");
-  std::string_view item = settings.substr(0, end);
-  const std::size_t first = item.find_first_not_of(" \t");
+  const std::size_t first = settings.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return 0.0F;
-  item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
+  std::string_view item = settings.substr(first);
+  item = item.substr(0, item.find_first_of(" \t,\r\n"));
   return suite::spellsNumber(item) ? suite::valueOf(item) : 0.0F;
 }
 

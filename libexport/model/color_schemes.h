@@ -16,9 +16,10 @@ struct ColorScheme {
   int column9 = 0;
 };
 
-// The scheme number of "avst.dat": its first item, the text up to the first
-// comma or line end with the blanks around it trimmed; a text that is not a
-// number reads as 0.
+// The scheme number of "avst.dat": its first numeric item, read as a number
+// is read from a text file: blanks and line ends before it are skipped, and a
+// blank, a comma or a line end ends it; an item that is not a number, or no
+// item at all, reads as 0.
 float schemeNumberOf(std::string_view settings);
 
 // The scheme in force for a scheme number: scheme n for n from 1 to 4 (a

@@ -24,10 +24,14 @@ void raiseReadFailure(std::string_view file, const suite::DiskStatus& status, in
   raiseFailure(failure_code::kCannotOpen, location, shownName(file) + " cannot be read: " + status.reason);
 }
 
+std::string cannotWriteText(std::string_view file, const suite::DiskStatus& status) {
+  return shownName(file) + " cannot be written: " + status.reason;
+}
+
 void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location) {
   const int code =
       status.error == suite::DiskError::diskFull ? failure_code::kDiskFull : failure_code::kCannotWrite;
-  raiseFailure(code, location, shownName(file) + " cannot be written: " + status.reason);
+  raiseFailure(code, location, cannotWriteText(file, status));
 }
 
 }  // namespace libexport

@@ -36,6 +36,8 @@ struct FileProblem {
 
 // A file that could not be read: failure 53, with the system's reason.
 [[noreturn]] void raiseReadFailure(std::string_view file, const suite::DiskStatus& status, int location);
+// The words for a file that could not be written: its name and the reason.
+std::string cannotWriteText(std::string_view file, const suite::DiskStatus& status);
 // A file that could not be written: 61 for a full disk, else 75.
 [[noreturn]] void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location);
 

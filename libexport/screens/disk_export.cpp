@@ -77,24 +77,50 @@ std::string sortedLines(std::string_view bytes) {
   return sorted;
 }
 
+// How "avlx.dat" came to be made from "avlx.$$$".
+struct ExportFileMade {
+  enum class Outcome { sorted, unsorted, notMade } outcome = Outcome::sorted;
+  // Why the sorted lines could not be written (unsorted), or why "avlx.dat"
+  // could not be made at all (notMade).
+  suite::DiskStatus problem;
+};
+
 // Sorts "avlx.$$$" into "avlx.dat"; when that cannot be written, the
-// unsorted file takes the place of "avlx.dat" in one step. False when
-// neither worked: the old "avlx.dat" then stays.
-bool makeExportFile(suite::Disk& disk) {
+// unsorted file takes the place of "avlx.dat" in one step. When neither
+// works the old "avlx.dat" stays.
+ExportFileMade makeExportFile(suite::Disk& disk) {
   std::string unsorted;
-  if (disk.readFile(kUnsortedExportFile, unsorted).ok() &&
-      disk.replaceFile(kExportFile, sortedLines(unsorted)).ok()) {
-    return true;
-  }
-  return disk.renameOver(kUnsortedExportFile, kExportFile).ok();
+  suite::DiskStatus sortedWrite = disk.readFile(kUnsortedExportFile, unsorted);
+  if (sortedWrite.ok()) sortedWrite = disk.replaceFile(kExportFile, sortedLines(unsorted));
+  if (sortedWrite.ok()) return {};
+  const suite::DiskStatus renamed = disk.renameOver(kUnsortedExportFile, kExportFile);
+  if (renamed.ok()) return {ExportFileMade::Outcome::unsorted, sortedWrite};
+  return {ExportFileMade::Outcome::notMade, renamed};
 }
 
-Screen noExportFile(suite::Platform& platform) {
+// Row 1 of a cleared screen, the beep and the pause, then the selection screen.
+Screen refuseExport(suite::Platform& platform, std::string_view message) {
   platform.console.clear();
-  writeLineAt(platform.console, 1, 1, "No avlx.$$$ available");
+  writeLineAt(platform.console, 1, 1, message);
   suite::beep(platform);
   suite::pause(platform, 3);
   return Screen::selection;
+}
+
+// Neither the sorted nor the unsorted lines became "avlx.dat": named is the
+// file that was missing, or "avlx.dat" and what kept it from being written.
+Screen noExportFile(suite::Platform& platform, const suite::DiskStatus& problem) {
+  if (platform.finder.findFirst(shownName(kUnsortedExportFile)) > 0)
+    return refuseExport(platform, "No avlx.$$$ available");
+  return refuseExport(platform, cannotWriteText(kExportFile, problem));
+}
+
+// Below "Task Completed": the export holds every line but is not sorted, and why.
+void showUnsorted(suite::Console& console, const suite::DiskStatus& problem) {
+  console.writeAt(18, 25, "AVLX.DAT is complete but unsorted");
+  console.writeAt(
+      19, 25,
+      problem.error == suite::DiskError::diskFull ? "because the disk is full" : "(" + problem.reason + ")");
 }
 
 }  // namespace
@@ -107,8 +133,10 @@ Screen exportToDisk(ExportContext& context, bool printAfterDisk) {
   const std::string lines = exportLines(context);
   if (const suite::DiskStatus written = platform.disk.replaceFile(kUnsortedExportFile, lines); !written.ok())
     raiseWriteFailure(kUnsortedExportFile, written, site::kExportWrite);
-  if (!makeExportFile(platform.disk)) return noExportFile(platform);
+  const ExportFileMade made = makeExportFile(platform.disk);
+  if (made.outcome == ExportFileMade::Outcome::notMade) return noExportFile(platform, made.problem);
   platform.console.writeAt(17, 25, "Task Completed");
+  if (made.outcome == ExportFileMade::Outcome::unsorted) showUnsorted(platform.console, made.problem);
   suite::pause(platform, 3);
   platform.terminal.tone(3000, 3);
   platform.terminal.tone(4000, 3);

@@ -245,7 +245,13 @@ TEST_F(DiskExportTest, ADiskThatCannotTakeTheExportKeepsTheOldFileOrTheUnsortedL
     tiny.makeRoom();
     tiny.leaveRoom(4);
   });
-  tp.terminal.key(kAltX).then([&] { EXPECT_EQ(tp.text(17, 25, 14), "Task Completed"); }).wait(3000);
+  tp.terminal.key(kAltX)
+      .then([&] {
+        EXPECT_EQ(tp.text(17, 25, 14), "Task Completed");
+        EXPECT_EQ(tp.text(18, 25, 33), "AVLX.DAT is complete but unsorted");
+        EXPECT_EQ(tp.text(19, 25, 24), "because the disk is full");
+      })
+      .wait(3000);
   thenQuit();
   EXPECT_EQ(runExport(), 0);
   std::vector<std::string> lines = linesOf(tp.readFile("avlx.dat"));
@@ -260,7 +266,13 @@ TEST_F(DiskExportTest, LinesThatCannotBeSortedAreKeptUnsorted) {
   tp.writeFile("avlx.dat", "an old export\r\n");
   FullDisk disk(tp.dir(), "avlx.dat", 1);
   exportToDisk(LibraryKind::airportLibrary, "", "", "", "", "");
-  tp.terminal.then([&] { EXPECT_EQ(text(17, 25, 14), "Task Completed"); }).wait(3000);
+  tp.terminal
+      .then([&] {
+        EXPECT_EQ(text(17, 25, 14), "Task Completed");
+        EXPECT_EQ(text(18, 25, 33), "AVLX.DAT is complete but unsorted");
+        EXPECT_EQ(text(19, 25, 24), "because the disk is full");
+      })
+      .wait(3000);
   thenQuit();
   EXPECT_EQ(runOn(disk, tp.terminal), 0);
   EXPECT_EQ(linesOf(tp.readFile("avlx.dat")),
@@ -274,11 +286,36 @@ TEST_F(DiskExportTest, AnExportThatCannotTakeThePlaceOfTheOldFileLeavesIt) {
   tp.writeFile("avlx.dat", "an old export\r\n");
   LockedExportDisk disk(tp.dir());
   tp.terminal.key(kAltX);
-  tp.terminal.then([&] { EXPECT_EQ(text(1, 1, 21), "No avlx.$$$ available"); }).wait(3000);
+  tp.terminal
+      .then(
+          [&] { EXPECT_EQ(row(1), suite::textField("AVLX.DAT cannot be written: Input/output error", 80)); })
+      .wait(3000);
   thenQuit();
   EXPECT_EQ(runOn(disk, tp.terminal), 0);
   EXPECT_EQ(tp.readFile("avlx.dat"), "an old export\r\n");
   EXPECT_FALSE(tp.exists("avlx.$$$"));
+}
+
+// A disk that takes "avlx.$$$" but does not keep it.
+class ForgetfulDisk : public suite::host::PosixDisk {
+ public:
+  explicit ForgetfulDisk(const fs::path& directory) : PosixDisk(directory, {}) {}
+  suite::DiskStatus replaceFile(std::string_view name, std::string_view bytes) override {
+    if (name == "avlx.$$$") return {};
+    return PosixDisk::replaceFile(name, bytes);
+  }
+};
+
+TEST_F(DiskExportTest, AnUnsortedFileThatWasNotKeptIsNamed) {
+  writeLibrary(tp, LibraryKind::airportLibrary, numberedAirports(2));
+  tp.writeFile("avlx.dat", "an old export\r\n");
+  ForgetfulDisk disk(tp.dir());
+  tp.terminal.key(kAltX);
+  tp.terminal.then([&] { EXPECT_EQ(row(1), suite::textField("No avlx.$$$ available", 80)); }).wait(3000);
+  thenQuit();
+  EXPECT_EQ(runOn(disk, tp.terminal), 0);
+  EXPECT_EQ(tp.readFile("avlx.dat"), "an old export\r\n");
+  EXPECT_EQ(tp.terminal.beeps(), 1);
 }
 
 TEST_F(DiskExportTest, WithoutAFileMadeNothingIsPrinted) {
@@ -286,7 +323,7 @@ TEST_F(DiskExportTest, WithoutAFileMadeNothingIsPrinted) {
   fs::create_directory(tp.dir() / "avlx.dat");
   tp.terminal.key(kAltX);
   tp.terminal.then([&] {
-    EXPECT_EQ(tp.row(1), suite::textField("No avlx.$$$ available", 80));
+    EXPECT_EQ(tp.row(1), suite::textField("AVLX.DAT cannot be written: it is a directory", 80));
     EXPECT_EQ(tp.terminal.beeps(), 1);
   });
   tp.terminal.wait(3000);

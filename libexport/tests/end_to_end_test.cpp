@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "suite/host/io/processes.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
 
@@ -55,6 +58,40 @@ TEST_F(EndToEndTest, TheMenuStartsTheExportTheColoradoAirportsGoToDiskAndAltQRet
   EXPECT_EQ(lines, 14U);
   EXPECT_FALSE(files.exists("avlx.$$$"));
   tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+// The raw bytes of key sequences, for send-keys -H.
+std::vector<std::string> hexBytes(const std::vector<std::string>& sequences) {
+  std::vector<std::string> keys = {"-H"};
+  for (const std::string& sequence : sequences) {
+    for (const char c : sequence) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+      keys.emplace_back(hex);
+    }
+  }
+  return keys;
+}
+
+// A terminal whose keys are not those its description names: each sequence
+// is one key that the limit field refuses, and none of its characters is typed.
+TEST_F(EndToEndTest, KeySequencesTheTerminalDescriptionDoesNotNameTypeNothingIntoALimitField) {
+  const suite::host::ProcessOutput built = suite::host::runCapturingOutput(
+      kBuilder, {"avlib", SUITE_SOURCE_DIR "/data", files.dir().string()}, {});
+  ASSERT_EQ(built.status, 0) << built.output;
+  TmuxDriver tmux;
+  ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avlx", {}, files.dir(), {{"TERM", "xterm-256color"}}));
+  ASSERT_TRUE(tmux.waitFor("Alt-Xport")) << tmux.screen();
+  ASSERT_TRUE(shows(tmux, {"Down", "Down", "Down", "Down", "3"}, "for Colorado)  3 "));
+  tmux.sendKeys(hexBytes({"\x1b[1~", "\x1b[7~", "\x1b[H", "\x1bOH", "\x1b[4~", "\x1b[8~", "\x1b[F", "\x1bOF",
+                          "\x1b[2~", "\x1b[5~", "\x1b[6~", "\x1b[1;5H", "\x1b[99~", "\x1b[200~"}));
+  ASSERT_TRUE(shows(tmux, {"7", "Enter"}, "Lower Latitude Limit  (Ex: 37 for Colorado)  37  "))
+      << tmux.screen();
+  EXPECT_NE(tmux.screen().find("Upper Latitude Limit  (Ex: 41 for Colorado)      "), std::string::npos)
+      << tmux.screen();
+  tmux.sendKeys({"M-q"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
 }

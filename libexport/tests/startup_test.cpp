@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "libexport/export_context.h"
+#include "libexport/model/library_commit.h"
 #include "libexport/screens/banner.h"
 #include "libexport/screens/banner_font.h"
 #include "libexport/screens/title_screen.h"
 #include "libexport/tests/export_fixture.h"
+#include "suite/file_commit.h"
 #include "suite/formats.h"
 
 namespace libexport {
@@ -36,6 +38,36 @@ TEST_F(ExportTest, EachRequiredFileMissingOnItsOwnIsNamedAndEndsTheProgram) {
   EXPECT_TRUE(tp.terminal.scriptDone());
 }
 
+// A replace of the library files that a build left pending is finished
+// before the files are looked for; one whose intent does not pass ends the
+// program before anything is read or written.
+TEST_F(ExportTest, AChangeOfTheLibrariesLeftPendingIsFinishedFirst) {
+  using Kind = suite::FileChange::Kind;
+  const suite::CommitFiles commit = libraryCommitFiles();
+  const std::string names = tp.readFile("avwn.dat");
+  fs::remove(tp.dir() / "avwn.dat");
+  const std::string intent =
+      suite::intentBytes(commit, {{Kind::replace, "avst.dat", "3\r\n", 3},
+                                  {Kind::replace, "avwn.dat", names, suite::FileChange::kMissing}});
+  std::string damaged = intent;
+  damaged[damaged.find("3\r\n")] = '2';
+  tp.writeFile("avlibint.dat", damaged);
+  EXPECT_EQ(runExport(), 1);
+  EXPECT_EQ(tp.text(1, 1, 47), "The library files cannot be brought up to date:");
+  EXPECT_EQ(tp.text(2, 1, 52), "avlibint.dat is damaged: its checksum does not match");
+  EXPECT_EQ(tp.text(3, 1, 53), "Nothing has been changed; avlibint.dat is kept as it ");
+  EXPECT_EQ(tp.readFile("avst.dat"), "1\r\n");
+  EXPECT_FALSE(tp.exists("avwn.dat"));
+  EXPECT_EQ(tp.readFile("avlibint.dat"), damaged);
+
+  tp.writeFile("avlibint.dat", intent);
+  tp.terminal.then([&] { EXPECT_EQ(tp.attr(2, 14), suite::attributeOf(0, 7)); });
+  thenQuit();
+  EXPECT_EQ(runExport(), 0);
+  EXPECT_EQ(tp.readFile("avwn.dat"), names);
+  EXPECT_FALSE(tp.exists("avlibint.dat"));
+}
+
 TEST_F(ExportTest, FilesAreFoundWhateverTheirCase) {
   fs::rename(tp.dir() / "avwl.dat", tp.dir() / "AVWL.DAT");
   fs::remove(tp.dir() / "avun.dat");
@@ -49,10 +81,20 @@ TEST_F(ExportTest, TheSchemeNumberPicksTheColours) {
     const char* settings;
     int text, value, barFore, barBack, background;
   } cases[] = {
-      {"3\r\n", 0, 1, 15, 7, 7},     {"1\r\n", 7, 14, 4, 7, 1},    {"2.7\r\n", 15, 0, 4, 3, 3},
-      {" 4 ,2\r\n", 7, 15, 0, 7, 0}, {"0\r\n", 7, 14, 4, 7, 1},    {"5\r\n", 7, 14, 4, 7, 1},
-      {"-3\r\n", 7, 14, 4, 7, 1},    {"junk\r\n", 7, 14, 4, 7, 1}, {"", 7, 14, 4, 7, 1},
-      {"4e0", 7, 15, 0, 7, 0},       {"3 4\r\n", 7, 14, 4, 7, 1},
+      {"3\r\n", 0, 1, 15, 7, 7},
+      {"1\r\n", 7, 14, 4, 7, 1},
+      {"2.7\r\n", 15, 0, 4, 3, 3},
+      {" 4 ,2\r\n", 7, 15, 0, 7, 0},
+      {"0\r\n", 7, 14, 4, 7, 1},
+      {"5\r\n", 7, 14, 4, 7, 1},
+      {"-3\r\n", 7, 14, 4, 7, 1},
+      {"junk\r\n", 7, 14, 4, 7, 1},
+      {"", 7, 14, 4, 7, 1},
+      {"4e0", 7, 15, 0, 7, 0},
+      {"3 1\r\n", 0, 1, 15, 7, 7},
+      {"\r\n3\r\n", 0, 1, 15, 7, 7},
+      {" \r\n\r\n\t2 x,4", 15, 0, 4, 3, 3},
+      {"junk 3\r\n", 7, 14, 4, 7, 1},
   };
   for (const auto& c : cases) {
     tp.writeFile("avst.dat", c.settings);

@@ -72,12 +72,12 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheExportKeepsTheOldFileOrTheUnsortedLines
       {"the sorted file's rename",
        {suite::testing::kRenames, "EIO", "", "2"},
        "/avlx.dat\"",
-       "Task Completed"},
+       "AVLX.DAT is complete but unsorted"},
       // Nor can the unsorted one take its place: the old file stays.
       {"both renames to avlx.dat",
        {suite::testing::kRenames, "EIO", "", "2..3"},
        "/avlx.dat\"",
-       "No avlx.$$$ available",
+       "AVLX.DAT cannot be written: Input/output error",
        2},
   };
   for (const FaultCase& fault : faults) {
@@ -87,8 +87,10 @@ TEST_F(WriteFaultsTest, AFailingCallOfTheExportKeepsTheOldFileOrTheUnsortedLines
     ASSERT_TRUE(run.exportColorado());
     ASSERT_TRUE(run.shows({}, fault.shown));
     EXPECT_TRUE(run.injectedAsPlanned());
-    const bool keptUnsorted = std::string(fault.shown) == "Task Completed";
+    const bool keptUnsorted = std::string(fault.shown) == "AVLX.DAT is complete but unsorted";
     if (keptUnsorted) {
+      EXPECT_TRUE(run.shows({}, "Task Completed"));
+      EXPECT_TRUE(run.shows({}, "(Input/output error)"));
       ASSERT_TRUE(run.shows({}, "Alt-Xport"));
       std::vector<std::string> lines = run.exportedLines();
       EXPECT_EQ(lines.size(), 14U);

@@ -1,27 +1,21 @@
 #include "logbook/model/logbook_commit.h"
 
 #include <charconv>
+#include <cstdint>
+
+#include "logbook/model/currency_entries.h"
 
 namespace logbook {
 namespace {
 
-constexpr std::string_view kIntentMark = "AVPL INTENT 1\n";
-constexpr std::string_view kIntentEnd = "END\n";
+constexpr std::string_view kProfileName = "pl.dat";
+constexpr std::string_view kFlightLogName = "pllog.dat";
+constexpr std::string_view kIntentName = "plintent.dat";
+constexpr std::string_view kIntentMark = "AVPL INTENT 2";
 
+using suite::FileChange;
+using suite::takeLine;
 using Outcome = CommitResult::Outcome;
-
-std::string_view kindName(CommitIntent::Kind kind) {
-  return kind == CommitIntent::Kind::appendFlight ? "append" : "reset";
-}
-
-// Takes one "text\n" line off the front of bytes.
-std::optional<std::string_view> takeLine(std::string_view& bytes) {
-  const std::size_t newline = bytes.find('\n');
-  if (newline == std::string_view::npos) return std::nullopt;
-  const std::string_view line = bytes.substr(0, newline);
-  bytes.remove_prefix(newline + 1);
-  return line;
-}
 
 std::optional<std::uint64_t> takeNumber(std::string_view& bytes) {
   const std::optional<std::string_view> line = takeLine(bytes);
@@ -32,231 +26,131 @@ std::optional<std::uint64_t> takeNumber(std::string_view& bytes) {
   return value;
 }
 
-std::optional<std::string> takeBytes(std::string_view& bytes, std::uint64_t count) {
-  if (count > bytes.size()) return std::nullopt;
-  std::string taken(bytes.substr(0, count));
-  bytes.remove_prefix(count);
-  return taken;
+FileChange profileChange(std::string bytes) {
+  return {FileChange::Kind::replace, std::string(kProfileName), std::move(bytes), FileChange::kUnrecorded};
 }
 
-CommitResult failed(Outcome outcome, std::string problem) { return {outcome, std::move(problem)}; }
-
-std::string fileProblem(std::string_view file, std::string_view what, const suite::DiskStatus& status) {
-  return std::string(file) + " " + std::string(what) + ": " + status.reason;
+FileChange logChange(FileChange::Kind kind, std::string bytes, std::int64_t oldLength) {
+  return {kind, std::string(kFlightLogName), std::move(bytes), oldLength};
 }
 
-// A file that may be missing: its bytes, and whether it is there.
-struct FileRead {
-  suite::DiskStatus status;
-  bool exists = false;
-  std::string bytes;
-};
-
-FileRead readOptional(suite::Disk& disk, std::string_view file) {
-  FileRead read;
-  read.status = disk.readFile(file, read.bytes);
-  read.exists = read.status.ok();
-  if (read.status.error == suite::DiskError::fileNotFound) read.status = {};
-  return read;
+// Appended bytes are whole flight records (after a comma that restores a
+// lost final one).
+bool wholeRecords(std::string_view bytes) {
+  if (bytes.starts_with(',')) bytes.remove_prefix(1);
+  return !parseFlightLog(bytes).empty() && logTailOf(bytes) == LogTail::whole && !logDamageOf(bytes).any();
 }
 
-// The log as an append finds it; the reset does not need to read it.
-FileRead logFor(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent) {
-  if (intent.kind == CommitIntent::Kind::resetLog) return {};
-  return readOptional(disk, files.flightLogFile);
+bool isResetProfile(const LogbookProfile& profile) {
+  LogbookProfile cleared = profile;
+  clearLoggedData(cleared);
+  return profileBytes(cleared) == profileBytes(profile);
 }
 
-// Brings the log to what the intent says: empty, or its old bytes followed by
-// the appended ones. Only the part of the append that is missing is written;
-// a log that does not continue as the intent says is left alone. log is the
-// log as it stands (read by logFor).
-CommitResult applyToLog(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
-                        const FileRead& log) {
-  suite::DiskStatus status;
-  if (intent.kind == CommitIntent::Kind::resetLog) {
-    status = disk.replaceFile(files.flightLogFile, "");
-    if (!status.ok())
-      return failed(Outcome::notDone, fileProblem(files.flightLogFile, "could not be emptied", status));
-    return {};
+// What the logbook finds wrong with the changes of an intent.
+std::string problemOf(const std::vector<FileChange>& changes) {
+  if (changes.size() != 2 || changes[0].kind != FileChange::Kind::replace ||
+      changes[0].file != kProfileName || changes[1].file != kFlightLogName) {
+    return "it is not a change of the logbook";
   }
-  if (!log.status.ok())
-    return failed(Outcome::notDone, fileProblem(files.flightLogFile, "cannot be read", log.status));
-  const std::string_view bytes = log.bytes;
-  const std::string_view appended = bytes.size() >= intent.logLength ? bytes.substr(intent.logLength) : "";
-  if (bytes.size() < intent.logLength || !std::string_view(intent.logBytes).starts_with(appended)) {
-    return failed(Outcome::notDone,
-                  "the flight log " + files.flightLogFile + " has changed since the flight was logged");
+  const ProfileRead profile = parseProfile(changes[0].bytes);
+  if (!profile.profile) return "its profile is not whole";
+  const FileChange& log = changes[1];
+  if (log.kind == FileChange::Kind::append) {
+    return wholeRecords(log.bytes) ? "" : "its flight is not a whole record";
   }
-  if (appended.size() == intent.logBytes.size()) return {};
-  status = disk.appendFile(files.flightLogFile, std::string_view(intent.logBytes).substr(appended.size()));
-  if (!status.ok())
-    return failed(Outcome::notDone, fileProblem(files.flightLogFile, "could not be written", status));
-  return {};
-}
-
-CommitResult replaceProfile(suite::Disk& disk, const LogbookFiles& files, std::string_view bytes) {
-  if (const suite::DiskStatus saved = disk.replaceFile(files.profileFile, bytes); !saved.ok()) {
-    return failed(Outcome::notDone, fileProblem(files.profileFile, "could not be saved", saved));
+  if (!log.bytes.empty()) return "it is not a change of the logbook";
+  // The earlier form did not record the log's length before a reset.
+  if (log.oldLength == FileChange::kUnrecorded && !isResetProfile(*profile.profile)) {
+    return "its reset keeps hours in the totals";
   }
-  return {};
+  return "";
 }
 
-// The profile first, then the log: the profile is small and can be put back.
-CommitResult applyIntent(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
-                         const FileRead& log) {
-  if (CommitResult saved = replaceProfile(disk, files, intent.profileBytes); !saved.ok()) return saved;
-  return applyToLog(disk, files, intent, log);
-}
-
-// A change an earlier commit left pending is finished before the next one,
-// whose intent would write over it; notDone while it cannot be finished.
 CommitResult finishEarlierChange(suite::Disk& disk, const LogbookFiles& files) {
   CommitResult finished = finishPendingChange(disk, files);
   if (finished.ok()) return finished;
-  return failed(Outcome::notDone, "an earlier change cannot be finished: " + finished.problem);
-}
-
-// Puts the profile back as it was before a change that could not be made.
-bool restoreProfile(suite::Disk& disk, const LogbookFiles& files, const FileRead& before) {
-  const suite::DiskStatus restored =
-      before.exists ? disk.replaceFile(files.profileFile, before.bytes) : disk.deleteFile(files.profileFile);
-  return restored.ok() || (!before.exists && restored.error == suite::DiskError::fileNotFound);
-}
-
-// Gives up a change whose intent is written: notDone once the intent is gone,
-// else pending, since the next start would then finish the change.
-CommitResult giveUp(suite::Disk& disk, const LogbookFiles& files, CommitResult result) {
-  if (!disk.deleteFile(files.intentFile).ok()) result.outcome = Outcome::pending;
-  return result;
-}
-
-// log is the log as it stands (read by logFor). The profile is put back only
-// when it was replaced: a failed replace leaves it as it was, and putting it
-// back would need the room that was just missing.
-CommitResult commit(suite::Disk& disk, const LogbookFiles& files, const CommitIntent& intent,
-                    const FileRead& log) {
-  const FileRead profileBefore = readOptional(disk, files.profileFile);
-  if (!profileBefore.status.ok()) {
-    return failed(Outcome::notDone, fileProblem(files.profileFile, "cannot be read", profileBefore.status));
-  }
-  if (const suite::DiskStatus status = disk.replaceFile(files.intentFile, intentBytes(intent));
-      !status.ok()) {
-    return failed(Outcome::notDone, fileProblem(files.intentFile, "could not be written", status));
-  }
-  if (CommitResult saved = replaceProfile(disk, files, intent.profileBytes); !saved.ok()) {
-    return giveUp(disk, files, std::move(saved));
-  }
-  CommitResult result = applyToLog(disk, files, intent, log);
-  if (result.ok()) {
-    // The change is made; an intent left behind only repeats it.
-    disk.deleteFile(files.intentFile);
-    return result;
-  }
-  if (restoreProfile(disk, files, profileBefore)) return giveUp(disk, files, result);
-  result.outcome = Outcome::pending;
-  return result;
+  return {Outcome::notDone, "an earlier change cannot be finished: " + finished.problem};
 }
 
 }  // namespace
 
 LogbookFiles logbookFilesIn(std::string_view directory) {
   const std::string path(directory);
-  return {path + "pl.dat", path + "pllog.dat", path + "plintent.dat"};
+  return {path, path + std::string(kProfileName), path + std::string(kFlightLogName),
+          path + std::string(kIntentName)};
 }
 
-std::string intentBytes(const CommitIntent& intent) {
-  std::string bytes(kIntentMark);
-  bytes += std::string(kindName(intent.kind)) + "\n";
-  bytes += std::to_string(intent.logLength) + "\n";
-  bytes += std::to_string(intent.logBytes.size()) + "\n";
-  bytes += std::to_string(intent.profileBytes.size()) + "\n";
-  bytes += intent.logBytes + intent.profileBytes;
-  bytes += kIntentEnd;
-  return bytes;
+suite::CommitFiles logbookCommitFiles(const LogbookFiles& files) {
+  return {files.directory,
+          std::string(kIntentName),
+          std::string(kIntentMark),
+          {std::string(kProfileName), std::string(kFlightLogName)},
+          problemOf,
+          parseEarlierIntent};
 }
 
-std::optional<CommitIntent> parseIntent(std::string_view bytes) {
-  if (!bytes.starts_with(kIntentMark)) return std::nullopt;
-  bytes.remove_prefix(kIntentMark.size());
-  CommitIntent intent;
+// "AVPL INTENT 1", the kind ("append" or "reset"), the log's old length, the
+// sizes of the appended bytes and of the profile, those bytes, "END".
+std::optional<std::vector<FileChange>> parseEarlierIntent(std::string_view bytes) {
+  constexpr std::string_view kEarlierMark = "AVPL INTENT 1\n";
+  constexpr std::string_view kEnd = "END\n";
+  if (!bytes.starts_with(kEarlierMark)) return std::nullopt;
+  bytes.remove_prefix(kEarlierMark.size());
   const std::optional<std::string_view> kind = takeLine(bytes);
-  if (kind == kindName(CommitIntent::Kind::resetLog)) {
-    intent.kind = CommitIntent::Kind::resetLog;
-  } else if (kind != kindName(CommitIntent::Kind::appendFlight)) {
+  if (kind != "append" && kind != "reset") return std::nullopt;
+  const std::optional<std::uint64_t> logLength = takeNumber(bytes);
+  const std::optional<std::uint64_t> logCount = takeNumber(bytes);
+  const std::optional<std::uint64_t> profileCount = takeNumber(bytes);
+  if (!logLength || !logCount || !profileCount || *logLength > INT64_MAX || *logCount > bytes.size() ||
+      *profileCount > bytes.size() - *logCount || bytes.size() - *logCount - *profileCount != kEnd.size() ||
+      !bytes.ends_with(kEnd)) {
     return std::nullopt;
   }
-  const std::optional<std::uint64_t> logLength = takeNumber(bytes);
-  const std::optional<std::uint64_t> logBytes = takeNumber(bytes);
-  const std::optional<std::uint64_t> profileBytes = takeNumber(bytes);
-  if (!logLength || !logBytes || !profileBytes) return std::nullopt;
-  std::optional<std::string> appended = takeBytes(bytes, *logBytes);
-  std::optional<std::string> profile = takeBytes(bytes, *profileBytes);
-  if (!appended || !profile || bytes != kIntentEnd) return std::nullopt;
-  intent.logLength = *logLength;
-  intent.logBytes = std::move(*appended);
-  intent.profileBytes = std::move(*profile);
-  return intent;
+  std::string logBytes(bytes.substr(0, *logCount));
+  std::string profile(bytes.substr(*logCount, *profileCount));
+  if (kind == "reset") {
+    if (!logBytes.empty()) return std::nullopt;
+    return std::vector<FileChange>{profileChange(std::move(profile)),
+                                   logChange(FileChange::Kind::replace, "", FileChange::kUnrecorded)};
+  }
+  return std::vector<FileChange>{
+      profileChange(std::move(profile)),
+      logChange(FileChange::Kind::append, std::move(logBytes), static_cast<std::int64_t>(*logLength))};
 }
 
 CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
                           const FlightRecord& record) {
   if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
-  const FileRead log = readOptional(disk, files.flightLogFile);
-  if (!log.status.ok())
-    return failed(Outcome::notDone, fileProblem(files.flightLogFile, "cannot be read", log.status));
-  const std::string_view bytes = log.bytes;
+  std::string bytes;
+  suite::DiskStatus read = disk.readFile(files.flightLogFile, bytes);
+  if (read.error == suite::DiskError::fileNotFound) read = {};
+  if (!read.ok()) return {Outcome::notDone, files.flightLogFile + " cannot be read: " + read.reason};
   const LogTail tail = logTailOf(bytes);
   if (tail == LogTail::cutOff) {
-    return failed(Outcome::notDone, "the flight log " + files.flightLogFile + " ends in a cut-off record");
+    return {Outcome::notDone, "the flight log " + files.flightLogFile + " ends in a cut-off record"};
   }
-  CommitIntent intent;
-  intent.kind = CommitIntent::Kind::appendFlight;
-  intent.logLength = bytes.size();
-  intent.logBytes = (tail == LogTail::missingFinalComma ? "," : "") + flightRecordBytes(record);
-  intent.profileBytes = profileBytes(profile);
-  return commit(disk, files, intent, log);
+  std::string appended = (tail == LogTail::missingFinalComma ? "," : "") + flightRecordBytes(record);
+  return suite::commitChanges(
+      disk, logbookCommitFiles(files),
+      {profileChange(profileBytes(profile)), logChange(FileChange::Kind::append, std::move(appended), 0)});
 }
 
 CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
-  if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
-  CommitIntent intent;
-  intent.kind = CommitIntent::Kind::resetLog;
-  intent.profileBytes = profileBytes(profile);
-  return commit(disk, files, intent, logFor(disk, files, intent));
+  return suite::commitChanges(
+      disk, logbookCommitFiles(files),
+      {profileChange(profileBytes(profile)), logChange(FileChange::Kind::replace, "", 0)});
 }
 
 CommitResult commitProfile(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
   if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
   const suite::DiskStatus saved = saveProfile(disk, files.profileFile, profile);
-  if (!saved.ok()) return failed(Outcome::notDone, saved.reason);
+  if (!saved.ok()) return {Outcome::notDone, saved.reason};
   return {};
 }
 
 CommitResult finishPendingChange(suite::Disk& disk, const LogbookFiles& files) {
-  const FileRead read = readOptional(disk, files.intentFile);
-  // A drive or directory that is not there holds no intent; the profile's
-  // load says what is wrong with it.
-  const suite::DiskError error = read.status.error;
-  if (error == suite::DiskError::notReady || error == suite::DiskError::pathNotFound) return {};
-  if (!read.status.ok())
-    return failed(Outcome::notDone, fileProblem(files.intentFile, "cannot be read", read.status));
-  if (read.exists) {
-    const std::optional<CommitIntent> intent = parseIntent(read.bytes);
-    if (!intent) {
-      return failed(Outcome::notDone, "the file " + files.intentFile + " is damaged");
-    }
-    if (CommitResult applied = applyIntent(disk, files, *intent, logFor(disk, files, *intent));
-        !applied.ok()) {
-      return applied;
-    }
-    if (const suite::DiskStatus removed = disk.deleteFile(files.intentFile); !removed.ok()) {
-      return failed(Outcome::notDone, fileProblem(files.intentFile, "could not be removed", removed));
-    }
-  }
-  for (const std::string& file : {files.profileFile, files.flightLogFile, files.intentFile}) {
-    disk.removeLeftoverTemporaries(file);
-  }
-  return {};
+  return suite::finishPendingCommit(disk, logbookCommitFiles(files));
 }
 
 }  // namespace logbook

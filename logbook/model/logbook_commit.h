@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logbook/model/flight_log.h"
 #include "logbook/model/profile.h"
 #include "suite/disk.h"
+#include "suite/file_commit.h"
 
 namespace logbook {
 
@@ -16,6 +17,7 @@ namespace logbook {
 // before either file does, so a run cut off at any point is finished by the
 // next start.
 struct LogbookFiles {
+  std::string directory;  // a DOS prefix: "" or "d:\avpro\"
   std::string profileFile;
   std::string flightLogFile;
   std::string intentFile;
@@ -23,29 +25,16 @@ struct LogbookFiles {
 // The files in a directory given as a DOS prefix ("" or "d:\avpro\").
 LogbookFiles logbookFilesIn(std::string_view directory);
 
-// A change of the pair: the bytes appended to the log at logLength (or the
-// log emptied), and the whole new profile file.
-struct CommitIntent {
-  enum class Kind { appendFlight, resetLog };
-  Kind kind = Kind::appendFlight;
-  std::uint64_t logLength = 0;
-  std::string logBytes;
-  std::string profileBytes;
-};
-std::string intentBytes(const CommitIntent& intent);
-// Nothing when the bytes are not a whole intent.
-std::optional<CommitIntent> parseIntent(std::string_view bytes);
+// The commit of the pair: the profile replaced, then the log appended to or
+// emptied. An intent is used only when its profile is one the profile's
+// reader takes and its log bytes are whole flight records; one of the
+// earlier form "AVPL INTENT 1" (no checksum, no old lengths) is read too,
+// and its reset only with the totals of a reset.
+suite::CommitFiles logbookCommitFiles(const LogbookFiles& files);
+// The changes of an intent of the earlier form, or nothing.
+std::optional<std::vector<suite::FileChange>> parseEarlierIntent(std::string_view bytes);
 
-struct CommitResult {
-  enum class Outcome {
-    done,     // both files changed
-    notDone,  // both files as they were
-    pending,  // the intent stays: the next start finishes the change
-  };
-  Outcome outcome = Outcome::done;
-  std::string problem;  // for notDone and pending: what went wrong, in words
-  bool ok() const { return outcome == Outcome::done; }
-};
+using CommitResult = suite::CommitResult;
 
 // Appends the record to the log and replaces the profile with profile (the
 // totals that include the flight) as one change. A log whose last record has
@@ -63,8 +52,9 @@ CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const Log
 CommitResult commitProfile(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile);
 
 // At start: finishes the change an intent file records, if there is one, and
-// removes what saves cut off left behind. notDone when the change cannot be
-// finished (the files are then left for the pilot to look at).
+// removes what saves cut off left behind. notDone when the intent cannot be
+// used (nothing is changed and it is kept for the pilot to look at); pending
+// when the change was begun but cannot be finished.
 CommitResult finishPendingChange(suite::Disk& disk, const LogbookFiles& files);
 
 }  // namespace logbook

@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "logbook/model/currency_entries.h"
 #include "logbook/model/flight_log.h"
 #include "logbook/model/logbook_commit.h"
 #include "logbook/tests/sample_logbook.h"
@@ -160,15 +162,23 @@ TEST_F(LogbookFilesTest, AStopAtAnyWriteOfTheResetLeavesThePairBeforeOrAfter) {
   expectBeforeOrAfterAtEveryStop(3, "YES\r", {0, 0.0F});
 }
 
+// The intent of a flight appended to this fixture's log with new totals.
+std::vector<suite::FileChange> appendChanges(const std::string& log, const std::string& profile,
+                                             const LogbookProfile& after) {
+  using Kind = suite::FileChange::Kind;
+  return {{Kind::replace, "pl.dat", profileBytes(after), static_cast<std::int64_t>(profile.size())},
+          {Kind::append, "pllog.dat",
+           flightRecordBytes(testing::loggedFlight("06-03-89", 1, {.mel = 1.0F}, "THREE")),
+           static_cast<std::int64_t>(log.size())}};
+}
+
 TEST_F(LogbookFilesTest, AnIntentLeftBehindIsFinishedAndLeftoversRemoved) {
-  CommitIntent intent;
-  intent.logLength = tp.readFile("pllog.dat").size();
-  intent.logBytes = flightRecordBytes(testing::loggedFlight("06-03-89", 1, {.mel = 1.0F}, "THREE"));
   LogbookProfile after = testing::sampleProfile();
   after.hourTotals[kTotal] = 200.0F;
-  intent.profileBytes = profileBytes(after);
-  tp.writeFile("plintent.dat", intentBytes(intent));
-  tp.writeFile("pllog.dat", tp.readFile("pllog.dat") + intent.logBytes.substr(0, 7));  // cut off mid-append
+  const std::vector<suite::FileChange> changes =
+      appendChanges(tp.readFile("pllog.dat"), tp.readFile("pl.dat"), after);
+  tp.writeFile("plintent.dat", suite::intentBytes(logbookCommitFiles(logbookFilesIn("")), changes));
+  tp.writeFile("pllog.dat", tp.readFile("pllog.dat") + changes[1].bytes.substr(0, 7));  // cut off mid-append
   tp.writeFile(".pl.dat.a1B2c3", "half a profile");
   tp.writeFile(".pl.dat.keepme1", "not ours: seven characters");
   tp.writeFile(".PLLOG.DAT.zzzzzz", "a cut-off replace of the log");
@@ -179,19 +189,91 @@ TEST_F(LogbookFilesTest, AnIntentLeftBehindIsFinishedAndLeftoversRemoved) {
   EXPECT_EQ(hiddenFiles(tp.dir()), std::vector<std::string>{".pl.dat.keepme1"});
 }
 
-TEST_F(LogbookFilesTest, ADamagedIntentStopsTheStartAndTouchesNothing) {
-  tp.writeFile("plintent.dat", "AVPL INTENT 1\nappend\n12\n");
+// An intent of the version before the checksum, as it wrote them.
+std::string earlierIntent(std::string_view kind, std::size_t logLength, const std::string& logBytes,
+                          const std::string& profile) {
+  return "AVPL INTENT 1\n" + std::string(kind) + "\n" + std::to_string(logLength) + "\n" +
+         std::to_string(logBytes.size()) + "\n" + std::to_string(profile.size()) + "\n" + logBytes + profile +
+         "END\n";
+}
+
+TEST_F(LogbookFilesTest, AnIntentOfTheEarlierFormIsFinishedWhenItPassesTheChecks) {
+  LogbookProfile after = testing::sampleProfile();
+  after.hourTotals[kTotal] = 200.0F;
+  const std::string log = tp.readFile("pllog.dat");
+  const std::vector<suite::FileChange> changes = appendChanges(log, tp.readFile("pl.dat"), after);
+  tp.writeFile("plintent.dat", earlierIntent("append", log.size(), changes[1].bytes, changes[0].bytes));
+  tp.terminal.key(keys::kEsc);
+  run(1);
+  EXPECT_EQ(pairOf(tp), (Pair{3, 200.0F}));
+  EXPECT_FALSE(tp.exists("plintent.dat"));
+
+  LogbookProfile cleared = after;
+  clearLoggedData(cleared);
+  tp.writeFile("plintent.dat", earlierIntent("reset", 0, "", profileBytes(cleared)));
+  tp.terminal.key(keys::kEsc);
+  run(1);
+  EXPECT_EQ(pairOf(tp), (Pair{0, 0.0F}));
+  EXPECT_FALSE(tp.exists("plintent.dat"));
+}
+
+// A damaged or planted intent is checked whole before anything is written:
+// one that does not pass is reported, kept, and changes neither file.
+TEST_F(LogbookFilesTest, AnIntentThatDoesNotPassStopsTheStartAndTouchesNothing) {
+  using Kind = suite::FileChange::Kind;
+  const suite::CommitFiles files = logbookCommitFiles(logbookFilesIn(""));
   const std::string profile = tp.readFile("pl.dat");
   const std::string log = tp.readFile("pllog.dat");
-  tp.terminal.then([&] {
-    EXPECT_EQ(tp.text(10, 10, 47), "The logbook files cannot be brought up to date:");
-    EXPECT_EQ(tp.text(11, 10, 33), "the file plintent.dat is damaged.");
-  });
-  tp.terminal.key(keys::kEnter);
-  run(1);
-  EXPECT_EQ(tp.readFile("pl.dat"), profile);
-  EXPECT_EQ(tp.readFile("pllog.dat"), log);
-  EXPECT_TRUE(tp.exists("plintent.dat"));
+  const auto size = [](const std::string& bytes) { return static_cast<std::int64_t>(bytes.size()); };
+  LogbookProfile after = testing::sampleProfile();
+  after.hourTotals[kTotal] = 200.0F;
+  const std::string notAProfile = "JUNK,";
+  const std::string good = suite::intentBytes(files, appendChanges(log, profile, after));
+  std::string damaged = good;
+  damaged[damaged.find("THREE")] = 'U';
+  std::vector<suite::FileChange> otherLog = appendChanges(log, profile, after);
+  otherLog[1].oldLength = size(log) - 2;
+  std::vector<suite::FileChange> halfRecord = appendChanges(log, profile, after);
+  halfRecord[1].bytes.resize(9);
+  const struct {
+    const char* what;
+    std::string intent;
+    std::string problem;
+  } cases[] = {
+      {"a reset whose profile is not whole",
+       suite::intentBytes(files, {{Kind::replace, "pl.dat", notAProfile, size(profile)},
+                                  {Kind::replace, "pllog.dat", "", size(log)}}),
+       "plintent.dat cannot be used: its profile is not whole."},
+      {"damaged", damaged, "plintent.dat is damaged: its checksum does not match."},
+      {"the log's old length", suite::intentBytes(files, otherLog),
+       "pllog.dat has changed since the change was recorded."},
+      {"half a record", suite::intentBytes(files, halfRecord),
+       "plintent.dat cannot be used: its flight is not a whole record."},
+      {"another file",
+       suite::intentBytes(
+           files, {{Kind::replace, "pl.dat", profile, size(profile)}, {Kind::replace, "avst.dat", "", 0}}),
+       "plintent.dat is damaged: it names a file it may not change (avst.dat)."},
+      {"the earlier form with a profile that is not whole", earlierIntent("reset", 0, "", notAProfile),
+       "plintent.dat cannot be used: its profile is not whole."},
+      {"the earlier form's reset that keeps hours", earlierIntent("reset", 0, "", profile),
+       "plintent.dat cannot be used: its reset keeps hours in the totals."},
+      {"the earlier form cut off", earlierIntent("append", log.size(), "", profile).substr(0, 30),
+       "plintent.dat is damaged: it is not a whole intent."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tp.writeFile("plintent.dat", c.intent);
+    tp.terminal.then([&] {
+      EXPECT_EQ(tp.text(10, 10, 47), "The logbook files cannot be brought up to date:");
+      EXPECT_EQ(tp.row(11).substr(9, c.problem.size()), c.problem);
+      EXPECT_EQ(tp.text(13, 10, 52), "Nothing has been changed; plintent.dat is kept as it");
+    });
+    tp.terminal.key(keys::kEnter);
+    run(1);
+    EXPECT_EQ(tp.readFile("pl.dat"), profile);
+    EXPECT_EQ(tp.readFile("pllog.dat"), log);
+    EXPECT_EQ(tp.readFile("plintent.dat"), c.intent);
+  }
 }
 
 TEST_F(LogbookFilesTest, AnAppendRestoresALostFinalCommaAndRefusesACutOffRecord) {

@@ -262,8 +262,8 @@ int CursesTerminal::pump() {
     if (code == KEY_RESIZE) {
       small_ = tooSmall();
       repaint();
-    } else if (std::optional<InputEvent> event = inputEventOf(code)) {
-      decoder_.feed(*event);
+    } else {
+      decoder_.feed(inputEventOf(code));
     }
   }
   return events;

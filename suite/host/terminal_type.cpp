@@ -1,8 +1,12 @@
 #include "suite/host/terminal_type.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace suite::host {
 namespace {
@@ -10,6 +14,20 @@ namespace {
 bool hasString(const char* capability) {
   const char* value = tigetstr(capability);
   return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
+// The system's reason when no file can be opened at all (no descriptor left
+// for the program or the system, no memory): a look-up that found no
+// description then could not read the terminal database.
+std::optional<std::string> noFileCanBeOpened() {
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) {
+    ::close(probe);
+    return std::nullopt;
+  }
+  const int error = errno;
+  if (error != EMFILE && error != ENFILE && error != ENOMEM) return std::nullopt;
+  return std::string(std::strerror(error));
 }
 
 }  // namespace
@@ -26,7 +44,10 @@ std::optional<std::string> unusableTerminalType(const char* term) {
   std::optional<std::string> problem;
   // A hard-copy terminal is found but refused.
   const bool accepted = setupterm(term, STDOUT_FILENO, &found) == OK;
-  if (found < 0) {
+  const std::optional<std::string> unreadable = found <= 0 ? noFileCanBeOpened() : std::nullopt;
+  if (unreadable) {
+    problem = "cannot look up " + named + ": " + *unreadable;
+  } else if (found < 0) {
     problem = "there is no terminal database to look up " + named;
   } else if (found == 0) {
     problem = named + " is unknown, or too generic for a full screen";

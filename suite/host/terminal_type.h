@@ -8,7 +8,9 @@ namespace suite::host {
 // Why a terminal of the type term (the setting TERM; null when it is unset)
 // cannot carry the full screen: no type, a type the terminal database does
 // not know, or one that cannot place the cursor or clear the screen (a dumb
-// or hard-copy terminal). Nothing when it can. Looks the type up only; writes
+// or hard-copy terminal); or, when no file can be opened (no descriptor
+// left), the system's reason why the type could not be looked up. Nothing
+// when it can. Looks the type up only; writes
 // nothing to any terminal.
 std::optional<std::string> unusableTerminalType(const char* term);
 

@@ -10,7 +10,14 @@ void appendHostBytes(const std::filesystem::path& path, std::string_view bytes) 
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+const DiskStatus kNotPermitted{DiskError::accessDenied, "Operation not permitted"};
+
 }  // namespace
+
+bool CrashingDisk::refuses(std::string_view dosName) {
+  const auto refused = allowedWrites_.find(dosName);
+  return refused != allowedWrites_.end() && refused->second-- <= 0;
+}
 
 bool CrashingDisk::crashesNow(Moment moment) { return writes_ == crashWrite_ && moment_ == moment; }
 
@@ -21,6 +28,7 @@ void CrashingDisk::crashAfter() {
 }
 
 DiskStatus CrashingDisk::replaceFile(std::string_view dosName, std::string_view bytes) {
+  if (refuses(dosName)) return kNotPermitted;
   if (crashesNow(Moment::before)) throw SimulatedCrash{};
   if (crashesNow(Moment::during)) {
     // The temporary is written in part and the rename never happens.
@@ -35,6 +43,7 @@ DiskStatus CrashingDisk::replaceFile(std::string_view dosName, std::string_view 
 }
 
 DiskStatus CrashingDisk::appendFile(std::string_view dosName, std::string_view bytes) {
+  if (refuses(dosName)) return kNotPermitted;
   if (crashesNow(Moment::before)) throw SimulatedCrash{};
   if (crashesNow(Moment::during)) {
     appendHostBytes(disk_.resolve(dosName).path, bytes.substr(0, bytes.size() / 2));
@@ -46,6 +55,7 @@ DiskStatus CrashingDisk::appendFile(std::string_view dosName, std::string_view b
 }
 
 DiskStatus CrashingDisk::deleteFile(std::string_view dosName) {
+  if (refuses(dosName)) return kNotPermitted;
   if (crashesNow(Moment::before) || crashesNow(Moment::during)) throw SimulatedCrash{};
   const DiskStatus status = disk_.deleteFile(dosName);
   crashAfter();
@@ -53,10 +63,12 @@ DiskStatus CrashingDisk::deleteFile(std::string_view dosName) {
 }
 
 DiskStatus CrashingDisk::renameFile(std::string_view fromDosName, std::string_view toDosName) {
+  if (refuses(toDosName)) return kNotPermitted;
   return renamed([&] { return disk_.renameFile(fromDosName, toDosName); });
 }
 
 DiskStatus CrashingDisk::renameOver(std::string_view fromDosName, std::string_view toDosName) {
+  if (refuses(toDosName)) return kNotPermitted;
   return renamed([&] { return disk_.renameOver(fromDosName, toDosName); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "suite/disk.h"
@@ -15,7 +17,8 @@ struct SimulatedCrash {};
 // A real disk that stops the program at a chosen write, as a kill or a power
 // cut would: before the write, in the middle of it (a replace leaves its
 // temporary with half the bytes, an append half its bytes), or after it.
-// Reads and listings pass through; writes are counted from 0.
+// Reads and listings pass through; writes are counted from 0. It can also
+// refuse the writes of one file, as an immutable file's are refused.
 class CrashingDisk : public Disk {
  public:
   enum class Moment { before, during, after };
@@ -26,6 +29,10 @@ class CrashingDisk : public Disk {
     moment_ = moment;
   }
   int writes() const { return writes_; }
+  // Refuses every write of the file (a replace, an append, a delete, a rename
+  // onto it) after the first `allowed` ones, with "Operation not permitted";
+  // refused writes are not counted.
+  void refuseWritesOf(const std::string& dosName, int allowed = 0) { allowedWrites_[dosName] = allowed; }
 
   DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) override {
     return disk_.listDirectory(dosDirectory, pattern);
@@ -47,11 +54,13 @@ class CrashingDisk : public Disk {
   bool crashesNow(Moment moment);
   void crashAfter();
   DiskStatus renamed(const std::function<DiskStatus()>& rename);
+  bool refuses(std::string_view dosName);
 
   host::PosixDisk& disk_;
   int writes_ = 0;
   int crashWrite_ = -1;
   Moment moment_ = Moment::before;
+  std::map<std::string, int, std::less<>> allowedWrites_;
 };
 
 }  // namespace suite::testing

@@ -32,6 +32,7 @@ std::vector<Key> decode(const Events& events) {
 
 Key ext(int scan) { return Key::extended(static_cast<std::uint8_t>(scan)); }
 Key ch(int code) { return Key::character(static_cast<std::uint8_t>(code)); }
+const Key kUnknown = keys::kUnknownSequence;
 
 struct Row {
   const char* what;
@@ -74,10 +75,10 @@ TEST(KeyDecoder, DecodesTheTable) {
        text("\x1b"
             "c"),
        {ext(46)}},
-      {"Esc then digit",
+      {"Alt+1 is no key of the table",
        text("\x1b"
             "1"),
-       {ch(27), ch('1')}},
+       {kUnknown}},
       {"Esc then Up", {b(27), n(NamedKey::up)}, {ch(27), ext(72)}},
       {"Alt+Q as meta", {b('q' | 0x80)}, {ext(16)}},
       {"Alt+A as meta", {b('a' | 0x80)}, {ext(30)}},
@@ -94,6 +95,64 @@ TEST(KeyDecoder, DecodesTheTable) {
       {"Esc then e acute", text("\x1bé"), {ch(27), ch(0x82)}},
   };
   for (const Row& row : rows) EXPECT_EQ(decode(row.events), row.keys) << row.what;
+}
+
+// What terminals send for their keys, whatever their description says: the
+// whole sequence is one key, never its characters.
+TEST(KeyDecoder, ControlSequencesAreOneKey) {
+  const struct {
+    const char* bytes;
+    Key key;
+  } rows[] = {
+      {"\x1b[1~", ext(71)},     {"\x1b[7~", ext(71)},        {"\x1b[H", ext(71)},     {"\x1bOH", ext(71)},
+      {"\x1b[4~", ext(79)},     {"\x1b[8~", ext(79)},        {"\x1b[F", ext(79)},     {"\x1bOF", ext(79)},
+      {"\x1b[2~", ext(82)},     {"\x1b[3~", ext(83)},        {"\x1b[5~", ext(73)},    {"\x1b[6~", ext(81)},
+      {"\x1b[1;5H", ext(71)},   {"\x1b[1;2F", ext(79)},      {"\x1b[3;5~", ext(83)},  {"\x1b[5;3~", ext(73)},
+      {"\x1b[6^", ext(81)},     {"\x1b[A", ext(72)},         {"\x1b[B", ext(80)},     {"\x1b[C", ext(77)},
+      {"\x1b[D", ext(75)},      {"\x1bOA", ext(72)},         {"\x1bOD", ext(75)},     {"\x1b[1;5C", ext(77)},
+      {"\x1bOP", ext(59)},      {"\x1bOS", ext(62)},         {"\x1b[11~", ext(59)},   {"\x1b[15~", ext(63)},
+      {"\x1b[17~", ext(64)},    {"\x1b[21~", ext(68)},       {"\x1b[[A", ext(59)},    {"\x1b[[E", ext(63)},
+      {"\x1bO5H", ext(71)},     {"\x1bOM", ch(13)},          {"\x1bOq", ch('1')},     {"\x1bOk", ch('+')},
+      {"\x1b[99~", kUnknown},   {"\x1b[23~", kUnknown},      {"\x1b[Z", kUnknown},    {"\x1b[2A", kUnknown},
+      {"\x1b[?1;2c", kUnknown}, {"\x1b[<0;10;5M", kUnknown}, {"\x1b[200~", kUnknown}, {"\x1b[1 q", kUnknown},
+      {"\x1b[[Z", kUnknown},    {"\x1bOz", kUnknown},        {"\x1b]", kUnknown},     {"\x1b ", kUnknown},
+      {"\x1b~", kUnknown},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(decode(text(row.bytes)), std::vector<Key>{row.key}) << std::string_view(row.bytes).substr(1);
+    // The same with typing after it: the sequence ends at its final byte.
+    EXPECT_EQ(decode(text(std::string(row.bytes) + "7")), (std::vector<Key>{row.key, ch('7')}))
+        << std::string_view(row.bytes).substr(1);
+  }
+}
+
+TEST(KeyDecoder, ASequenceCutOffIsOneKeyAndWhatCutItOffFollows) {
+  const Row rows[] = {
+      {"by Enter", text("\x1b[1\r"), {kUnknown, ch(13)}},
+      {"by another sequence", text("\x1b[1\x1b[4~"), {kUnknown, ext(79)}},
+      {"by a character", text("\x1b[1é"), {kUnknown, ch(0x82)}},
+      {"by a named key", {b(27), b('['), n(NamedKey::up)}, {kUnknown, ext(72)}},
+      {"SS3 by a byte", text("\x1bO\t"), {ext(24), ch(9)}},
+      {"too long", text("\x1b[" + std::string(40, '1') + "~x"), {kUnknown, ch('x')}},
+      {"by the delay", text("\x1b["), {kUnknown}},
+      {"by the delay in the parameters", text("\x1b[1;5"), {kUnknown}},
+      {"SS3 alone is Alt+O", text("\x1bO"), {ext(24)}},
+      {"Home typed into digits", text("12\x1b[1~3"), {ch('1'), ch('2'), ext(71), ch('3')}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(decode(row.events), row.keys) << row.what;
+}
+
+TEST(KeyDecoder, ASequenceWaitsForItsFinalByte) {
+  KeyDecoder decoder;
+  for (const char c : std::string_view("\x1b[1;5")) {
+    decoder.feed(b(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(decoder.unsettled());
+    EXPECT_FALSE(decoder.hasKey());
+  }
+  decoder.feed(b('H'));
+  EXPECT_FALSE(decoder.unsettled());
+  EXPECT_EQ(decoder.take(), ext(71));
+  EXPECT_EQ(decoder.take(), std::nullopt);
 }
 
 TEST(KeyDecoder, AlternatesForEveryLetter) {

@@ -97,6 +97,7 @@ std::string joined(const std::vector<std::string_view>& columns) {
 }  // namespace
 
 std::string refusalText(const Refusal& refusal) {
+  if (refusal.file.empty()) return refusal.reason;
   if (refusal.line == 0) return refusal.file + ": " + refusal.reason;
   return refusal.file + ":" + std::to_string(refusal.line) + ": " + refusal.reason;
 }

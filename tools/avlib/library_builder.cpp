@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "libexport/model/library_commit.h"
 #include "libexport/model/library_files.h"
 #include "suite/file_finder.h"
 #include "tools/avlib/library_sources.h"
@@ -14,8 +15,8 @@ struct OutputFile {
   std::string bytes;
 };
 
-// The temporary a file is written to first: the same name with ".new".
-std::string temporaryOf(const std::string& name) { return name.substr(0, name.find('.')) + ".new"; }
+// The temporary an earlier avlib wrote each file to first: the same name with ".new".
+std::string earlierTemporaryOf(const std::string& name) { return name.substr(0, name.find('.')) + ".new"; }
 
 // The files that other programs of the suite own: made only where missing.
 std::vector<OutputFile> suiteFilesMissingIn(suite::Disk& target, std::vector<std::string>& written) {
@@ -32,41 +33,37 @@ std::vector<OutputFile> suiteFilesMissingIn(suite::Disk& target, std::vector<std
   return missing;
 }
 
-void removeTemporaries(suite::Disk& target, const std::vector<OutputFile>& files) {
-  for (const OutputFile& file : files) {
-    target.deleteFile(temporaryOf(file.name));
-    target.removeLeftoverTemporaries(temporaryOf(file.name));
-  }
-}
-
+// The files are replaced as one commit: whole, or not at all.
 std::optional<Refusal> writeTogether(suite::Disk& target, const std::vector<OutputFile>& files,
                                      bool& oldFilesKept) {
-  removeTemporaries(target, files);
+  const suite::CommitFiles commit = libexport::libraryCommitFiles();
+  std::vector<suite::FileChange> changes;
   for (const OutputFile& file : files) {
-    if (const suite::DiskStatus status = target.replaceFile(temporaryOf(file.name), file.bytes);
-        !status.ok()) {
-      removeTemporaries(target, files);
-      return Refusal{temporaryOf(file.name), 0, "cannot be written: " + status.reason};
-    }
+    target.deleteFile(earlierTemporaryOf(file.name));
+    changes.push_back({suite::FileChange::Kind::replace, file.name, file.bytes});
   }
-  for (const OutputFile& file : files) {
-    suite::DiskStatus status = target.deleteFile(file.name);
-    if (status.error == suite::DiskError::fileNotFound) status = {};
-    if (status.ok()) status = target.renameFile(temporaryOf(file.name), file.name);
-    if (!status.ok()) {
-      oldFilesKept = false;
-      return Refusal{
-          file.name, 0,
-          "cannot be replaced: " + status.reason + "; the new file is left as " + temporaryOf(file.name)};
-    }
-  }
-  return std::nullopt;
+  const suite::CommitResult committed = suite::commitChanges(target, commit, std::move(changes));
+  if (committed.ok()) return std::nullopt;
+  oldFilesKept = committed.outcome == suite::CommitResult::Outcome::notDone;
+  if (oldFilesKept) return Refusal{"", 0, "the files cannot be replaced: " + committed.problem};
+  return Refusal{"", 0,
+                 "the files cannot all be replaced: " + committed.problem +
+                     "; the change is kept and is finished by the next run of avlib or avlx"};
 }
 
 }  // namespace
 
 BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
   BuildOutcome outcome;
+  if (const suite::CommitResult earlier = suite::finishPendingCommit(target, libexport::libraryCommitFiles());
+      !earlier.ok()) {
+    outcome.oldFilesKept = earlier.outcome == suite::CommitResult::Outcome::notDone;
+    outcome.refusals.push_back({"", 0,
+                                "an earlier build cannot be finished: " + earlier.problem +
+                                    (outcome.oldFilesKept ? "; it is kept: remove it to build anew"
+                                                          : "; it is kept for the next run")});
+    return outcome;
+  }
   std::vector<OutputFile> files;
   for (const LibrarySource& source : librarySources()) {
     std::string bytes;

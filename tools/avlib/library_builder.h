@@ -13,7 +13,8 @@ namespace avlib {
 struct BuildOutcome {
   std::vector<Refusal> refusals;
   std::vector<std::string> written;  // lines for the user: counts, files kept
-  // False only when some files were replaced and others could not be.
+  // False only when a change of the files was begun and cannot be finished
+  // now: its intent stays, and the next run of avlib or avlx finishes it.
   bool oldFilesKept = true;
   bool ok() const { return refusals.empty(); }
 };
@@ -21,9 +22,10 @@ struct BuildOutcome {
 // Builds the three libraries from airports.csv, users.csv and vors.csv on
 // sources into target, with "avst.dat" (colour scheme 1), "avil.dat" and
 // "avin.dat" where target has none (those that are there are kept). Every
-// row is checked before anything is written; then every file is written as a
-// temporary and, once all of them are, each is renamed over the old file. A
-// refused row or a failed write leaves the old files as they were.
+// row is checked before anything is written; then the files are replaced as
+// one commit (libexport::libraryCommitFiles), which a build cut off earlier is
+// finished by first. A refused row or a failed write leaves the old files as
+// they were.
 BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target);
 
 }  // namespace avlib

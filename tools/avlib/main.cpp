@@ -13,8 +13,10 @@ const suite::ProgramUsage kBuilderUsage{
     "vors.csv in CSVDIR (shaped like those in data/) into OUTDIR: the name,\n"
     "position and detail files of the airports, the user airports and the VORs,\n"
     "and avst.dat, avil.dat and avin.dat where they are missing. A row that does\n"
-    "not fit is refused with its file, line and reason; on any failure the old\n"
-    "files in OUTDIR are left as they were.\n",
+    "not fit is refused with its file, line and reason. The files are replaced as\n"
+    "one change, recorded first in OUTDIR/avlibint.dat: on any failure the old\n"
+    "files in OUTDIR are left as they were, and a run cut off part-way (a kill, a\n"
+    "power loss) is finished by the next run of avlib or of avlx.\n",
     2, 2};
 
 }  // namespace

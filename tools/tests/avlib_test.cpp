@@ -8,8 +8,11 @@
 
 #include "libexport/model/export_record.h"
 #include "libexport/model/export_texts.h"
+#include "libexport/model/library_commit.h"
 #include "libexport/model/library_indexes.h"
+#include "suite/file_commit.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/testing/crashing_disk.h"
 #include "suite/testing/test_platform.h"
 #include "tools/avlib/library_builder.h"
 
@@ -256,16 +259,38 @@ TEST_F(AvlibTest, AFailedBuildLeavesTheOldFiles) {
   const std::map<std::string, std::string> before = filesIn(tp.dir());
   EXPECT_EQ(before.size(), 12U);  // the nine library files and the three suite files
 
+  // A full disk at the intent or at any file: the files already replaced
+  // are put back.
   writeSources(std::string(kDenver) + kDenver, "", kDen);
-  for (int failing = 0; failing < 9; ++failing) {
+  for (int failing = 0; failing < 10; ++failing) {
     FullDisk full(tp.dir(), failing);
     const BuildOutcome outcome = buildLibraries(sources, full);
     ASSERT_EQ(outcome.refusals.size(), 1U) << failing;
-    EXPECT_NE(refusalText(outcome.refusals[0]).find(".new: cannot be written: No space left on device"),
-              std::string::npos);
+    EXPECT_EQ(refusalText(outcome.refusals[0]).substr(0, 30), "the files cannot be replaced: ");
+    EXPECT_NE(refusalText(outcome.refusals[0]).find("No space left on device"), std::string::npos);
     EXPECT_TRUE(outcome.oldFilesKept);
     EXPECT_EQ(filesIn(tp.dir()), before) << "failing replace " << failing;
   }
+  // An immutable detail file: the name files were new and the cities old.
+  suite::testing::CrashingDisk immutable(tp.disk);
+  immutable.refuseWritesOf("avwrnd.dat");
+  const BuildOutcome refused = buildLibraries(sources, immutable);
+  ASSERT_EQ(refusalsOf(refused),
+            std::vector<std::string>{"the files cannot be replaced: avwrnd.dat could not "
+                                     "be saved: Operation not permitted"});
+  EXPECT_TRUE(refused.oldFilesKept);
+  EXPECT_EQ(filesIn(tp.dir()), before);
+  // A damaged intent of an earlier build is kept and stops the build.
+  tp.writeFile("avlibint.dat", "AVLIB INTENT 1\nchanges 1\n");
+  EXPECT_EQ(
+      refusalsOf(buildLibraries(sources, tp.platform.disk)),
+      std::vector<std::string>{"an earlier build cannot be finished: avlibint.dat is damaged: it is not a "
+                               "whole intent; it is kept: remove it to build anew"});
+  std::map<std::string, std::string> withIntent = before;
+  withIntent["avlibint.dat"] = "AVLIB INTENT 1\nchanges 1\n";
+  EXPECT_EQ(filesIn(tp.dir()), withIntent);
+  fs::remove(tp.dir() / "avlibint.dat");
+
   writeSources("DIA,DENVER,CO,39,104,5431,-8,,,,x,1,1,1,1,X\n", "", kDen);
   EXPECT_FALSE(buildLibraries(sources, tp.platform.disk).ok());
   EXPECT_EQ(filesIn(tp.dir()), before);
@@ -277,6 +302,51 @@ TEST_F(AvlibTest, AFailedBuildLeavesTheOldFiles) {
   EXPECT_EQ(load().userIndex.count(), 0);
   EXPECT_FALSE(tp.exists("avwn.new"));
   EXPECT_EQ(filesIn(tp.dir()).size(), 12U);
+}
+
+// A kill or a power cut at any write of a build: the next start of avlib or
+// avlx finds the old libraries or the new ones, whole, and no temporary.
+TEST_F(AvlibTest, ABuildStoppedAtAnyWriteIsFinishedOrUndoneByTheNextStart) {
+  using suite::testing::CrashingDisk;
+  writeSources(kDenver, kDenver, kDen);
+  ASSERT_TRUE(buildLibraries(sources, tp.platform.disk).ok());
+  const std::map<std::string, std::string> before = filesIn(tp.dir());
+  writeSources(std::string(kDenver) + kDenver, "", kDen);
+  const auto stoppedBuild = [&](int write, CrashingDisk::Moment moment) {
+    for (const auto& [name, bytes] : filesIn(tp.dir())) fs::remove(tp.dir() / name);
+    for (const auto& [name, bytes] : before) tp.writeFile(name, bytes);
+    CrashingDisk crashing(tp.disk);
+    crashing.crashAt(write, moment);
+    try {
+      buildLibraries(sources, crashing);
+    } catch (const suite::testing::SimulatedCrash&) {
+      return std::pair{true, crashing.writes()};
+    }
+    return std::pair{false, crashing.writes()};
+  };
+  const auto [crashed, writes] = stoppedBuild(-1, CrashingDisk::Moment::before);
+  ASSERT_FALSE(crashed);
+  const std::map<std::string, std::string> after = filesIn(tp.dir());
+  ASSERT_NE(after, before);
+  int sawBefore = 0;
+  int sawAfter = 0;
+  // A stop after one write is a stop before the next: only the last write is
+  // also stopped after.
+  for (int write = 0; write < writes; ++write) {
+    for (const CrashingDisk::Moment moment :
+         {CrashingDisk::Moment::before, CrashingDisk::Moment::during, CrashingDisk::Moment::after}) {
+      if (moment == CrashingDisk::Moment::after && write + 1 < writes) continue;
+      EXPECT_TRUE(stoppedBuild(write, moment).first);
+      EXPECT_TRUE(suite::finishPendingCommit(tp.platform.disk, libexport::libraryCommitFiles()).ok());
+      const std::map<std::string, std::string> next = filesIn(tp.dir());
+      EXPECT_TRUE(next == before || next == after)
+          << "stopped at write " << write << " moment " << static_cast<int>(moment);
+      sawBefore += next == before;
+      sawAfter += next == after;
+    }
+  }
+  EXPECT_GT(sawBefore, 0);
+  EXPECT_GT(sawAfter, 0);
 }
 
 }  // namespace

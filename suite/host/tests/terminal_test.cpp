@@ -23,16 +23,19 @@ class TerminalTest : public ::testing::Test {
  protected:
   void SetUp() override { suite::testing::requireEndToEnd({kKeyShow}); }
 
-  void startKeyShow() {
-    ASSERT_TRUE(tmux.start(kKeyShow, {}, dir.path()));
+  void startKeyShow(const suite::testing::TmuxDriver::Environment& env = {}) {
+    ASSERT_TRUE(tmux.start(kKeyShow, {}, dir.path(), env));
     ASSERT_TRUE(tmux.waitFor("Key show")) << tmux.screen();
   }
 
   // Sends one key and waits for the tool to show it as the next key read.
   void expectKey(const std::string& tmuxKey, const std::string& shown) {
-    tmux.sendKeys({tmuxKey});
+    expectKey(std::vector{tmuxKey}, shown);
+  }
+  void expectKey(const std::vector<std::string>& tmuxKeys, const std::string& shown) {
+    tmux.sendKeys(tmuxKeys);
     const std::string line = "#" + std::to_string(++keysRead) + " " + shown;
-    EXPECT_TRUE(tmux.waitFor(line)) << tmuxKey << " should show " << line << "\n" << tmux.screen();
+    EXPECT_TRUE(tmux.waitFor(line)) << tmuxKeys.back() << " should show " << line << "\n" << tmux.screen();
   }
 
   TempDirectory dir;
@@ -58,6 +61,38 @@ TEST_F(TerminalTest, KeysDecodeToTheirPcCodes) {
   tmux.sendKeys({"F10"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+// Sequences of a terminal whose description is xterm's: some it names (with
+// Shift or Ctrl among them), some it does not; each is one key.
+TEST_F(TerminalTest, KeySequencesAreTheirKeysWhetherTheDescriptionNamesThemOrNot) {
+  startKeyShow({{"TERM", "xterm-256color"}});
+  const std::vector<std::pair<std::vector<std::string>, std::string>> keys = {
+      {{"1b", "5b", "31", "7e"}, "Home = 0,71"},
+      {{"1b", "5b", "37", "7e"}, "Home = 0,71"},
+      {{"1b", "5b", "48"}, "Home = 0,71"},
+      {{"1b", "4f", "48"}, "Home = 0,71"},
+      {{"1b", "5b", "31", "3b", "35", "48"}, "Home = 0,71"},
+      {{"1b", "5b", "34", "7e"}, "End = 0,79"},
+      {{"1b", "5b", "38", "7e"}, "End = 0,79"},
+      {{"1b", "4f", "46"}, "End = 0,79"},
+      {{"1b", "5b", "32", "7e"}, "Ins = 0,82"},
+      {{"1b", "5b", "33", "3b", "35", "7e"}, "Del = 0,83"},
+      {{"1b", "5b", "35", "7e"}, "PgUp = 0,73"},
+      {{"1b", "5b", "36", "3b", "32", "7e"}, "PgDn = 0,81"},
+      {{"1b", "5b", "31", "3b", "32", "41"}, "Up = 0,72"},
+      {{"1b", "5b", "31", "3b", "32", "50"}, "F1 = 0,59"},
+      {{"1b", "5b", "39", "39", "7e"}, "Unknown = 0,0"},
+      {{"1b", "5b", "32", "33", "7e"}, "Unknown = 0,0"},
+      {{"1b", "5b", "5a"}, "Unknown = 0,0"},
+      {{"1b", "78"}, "Alt+X = 0,45"},
+  };
+  for (const auto& [bytes, shown] : keys) {
+    std::vector<std::string> hex = {"-H"};
+    hex.insert(hex.end(), bytes.begin(), bytes.end());
+    expectKey(hex, shown);
+  }
+  expectKey("Escape", "Esc = 27");
 }
 
 TEST_F(TerminalTest, TypedCharactersBecomeTheirCp437Byte) {

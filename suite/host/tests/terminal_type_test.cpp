@@ -1,12 +1,16 @@
 #include "suite/host/terminal_type.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "suite/testing/test_platform.h"
 
@@ -35,6 +39,23 @@ TEST(TerminalType, OnlyATerminalThatCanCarryAFullScreenIsUsed) {
       {"screen", std::nullopt},
       {"vt100", std::nullopt},
   });
+}
+
+// With every descriptor taken the database cannot be read: the system's
+// reason is named, not an unknown type.
+TEST(TerminalType, ADatabaseThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlimit few{64, limit.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::vector<int> taken;
+  for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY))
+    taken.push_back(fd);
+  const std::optional<std::string> problem = unusableTerminalType("vt100");
+  for (const int fd : taken) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  EXPECT_EQ(problem, "cannot look up the terminal type TERM=vt100: Too many open files");
+  EXPECT_EQ(unusableTerminalType("vt100"), std::nullopt);
 }
 
 // Descriptions of a terminal database of the test's own, made by tic.
