@@ -58,7 +58,10 @@ TEST_F(FileSizeLimitTest, TheLibraryBuilderKeepsTheOldLibraries) {
                          files.dir()));
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 1);
-  EXPECT_TRUE(tmux.waitFor("File too large")) << tmux.screen();
+  ASSERT_TRUE(tmux.waitFor("were left as they were")) << tmux.screen();
+  std::string said = tmux.screen();
+  std::erase(said, '\n');  // the message wraps onto the next row
+  EXPECT_NE(said.find("could not be written: File too large"), std::string::npos) << tmux.screen();
   EXPECT_TRUE(filesIn(files.dir()) == before) << namesOf(filesIn(files.dir()));
 }
 
