@@ -1,6 +1,7 @@
 #include "logbook/logbook.h"
 
 #include "logbook/model/dates.h"
+#include "logbook/model/storage_option.h"
 #include "logbook/screens/change_top_data.h"
 #include "logbook/screens/hours_grid.h"
 #include "logbook/screens/log_flight.h"
@@ -14,18 +15,8 @@
 #include "suite/menu_return.h"
 
 namespace logbook {
-namespace {
-
-constexpr std::string_view kFixedDataPath = "d:\\avpro\\";
-
-LogbookFiles logbookFilesOf(const suite::SuiteState& state) {
-  return logbookFilesIn(state.storageOption() > 0.0F ? kFixedDataPath : "");
-}
-
-}  // namespace
-
 std::optional<std::string> heldLogbookFile(const suite::SuiteState& state) {
-  if (state.storageOption() > 1.0F) return std::nullopt;
+  if (!keepsFiles(state)) return std::nullopt;
   return logbookFilesOf(state).profileFile;
 }
 
@@ -52,13 +43,15 @@ void Logbook::startLogbook() {
   suite::Platform& platform = context_.platform;
   const suite::SuiteState& state = context_.state;
   suite::checkSuiteState(platform, state.suiteDate);
-  if (state.storageOption() > 1.0F) {
+  if (!keepsFiles(state)) {
     platform.console.clear();
     suite::returnToMenu(platform, state);
   }
-  context_.printSelection = {"01-01-01", state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
+  context_.century = CenturyWindow::around(state.suiteDate);
+  context_.printSelection = {
+      context_.century.selectionStart(), state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
   context_.selectionCursor = 1;
-  context_.todayNumber = dayNumber(state.suiteDate);
+  context_.todayNumber = dayNumber(state.suiteDate, context_.century);
   chooseFiles();
   finishPendingChange();
   loadLogbookProfile();
