@@ -15,6 +15,7 @@
 #include "suite/menu_return.h"
 
 namespace logbook {
+
 std::optional<std::string> heldLogbookFile(const suite::SuiteState& state) {
   if (!keepsFiles(state)) return std::nullopt;
   return logbookFilesOf(state).profileFile;
