@@ -16,10 +16,27 @@ if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
   endif()
 endif()
 
+#
+# suite_program(target [SHARED_C_LIBRARY]): SHARED_C_LIBRARY for a program
+# that looks names up on the network (getaddrinfo loads the name-service
+# modules of the shared C library at run time); it links the C++ runtime in.
 function(suite_program target)
-  if(SUITE_STATIC_PROGRAMS)
+  cmake_parse_arguments(PARSE_ARGV 1 program "SHARED_C_LIBRARY" "" "")
+  if(SUITE_STATIC_PROGRAMS AND NOT program_SHARED_C_LIBRARY)
     target_link_options(${target} PRIVATE -static-pie)
   elseif(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
+# A program that prints links the PDF destination and with it cairo and
+# fontconfig, which are shared libraries only: it is linked as a PIE with the
+# shared C library and those, the terminal library's archives and the C++
+# runtime still linked in. Its start loads those libraries (see
+# bench/README.md, program_bench).
+function(suite_printing_program target)
+  target_link_libraries(${target} PRIVATE suite_host_pdf)
+  if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

@@ -4,9 +4,10 @@
 #include "duat/duat.h"
 #include "duat/model/settings_file.h"
 #include "duat/usage.h"
+#include "suite/host/io/host_serial_ports.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/host/io/posix_serial.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
@@ -16,11 +17,13 @@ int main(int argc, char** argv) {
   const suite::host::HeldFile settingsFile{
       [](const suite::SuiteState&) { return std::optional<std::string>(duat::kSettingsFile); },
       "the dialing directory"};
+  suite::host::HostSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
   return suite::host::runStateProgram(
-      argc, argv, settingsFile, [](suite::Platform& platform, suite::SuiteState& state) {
-        suite::host::PosixSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
+      argc, argv, settingsFile,
+      [&serialPorts](suite::Platform& platform, suite::SuiteState& state) {
         const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
         suite::host::PosixFileCreator files(disk);
         duat::Duat(platform, state, serialPorts, files).startDuat();
-      });
+      },
+      suite::host::pdfPrinterPort, [&serialPorts] { return serialPorts.notes(); });
 }

@@ -2,6 +2,7 @@
 
 #include "logbook/logbook.h"
 #include "logbook/usage.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
@@ -9,8 +10,10 @@ int main(int argc, char** argv) {
     return *status;
   }
   const suite::host::HeldFile logbookFile{logbook::heldLogbookFile, "the logbook"};
-  return suite::host::runStateProgram(argc, argv, logbookFile,
-                                      [](suite::Platform& platform, suite::SuiteState& state) {
-                                        logbook::Logbook(platform, state).startLogbook();
-                                      });
+  return suite::host::runStateProgram(
+      argc, argv, logbookFile,
+      [](suite::Platform& platform, suite::SuiteState& state) {
+        logbook::Logbook(platform, state).startLogbook();
+      },
+      suite::host::pdfPrinterPort);
 }

@@ -43,12 +43,14 @@ std::string programName(int argc, char** argv) {
 // Runs program on the machine. Everything the platform holds (the terminal,
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
-Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program) {
+Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program,
+                      const DocumentPorts& documents) {
   try {
     CursesTerminal terminal;
     SystemClock clock;
     PosixDisk disk(fs::current_path(), drivesFromEnvironment());
-    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked);
+    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked,
+                          documents, name);
     Platform platform(terminal, clock, disk, printers);
     try {
       program(platform);
@@ -96,7 +98,9 @@ void reportInUse(const std::string& name, const HeldFile& held, const std::strin
 }  // namespace
 
 int runStateProgram(int argc, char** argv, const HeldFile& held,
-                    const std::function<void(Platform&, SuiteState&)>& program) {
+                    const std::function<void(Platform&, SuiteState&)>& program,
+                    const DocumentPorts& documents,
+                    const std::function<std::vector<std::string>()>& endNotes) {
   ignoreWriteSignals();
   const std::string name = programName(argc, argv);
   if (argc < 2) {
@@ -125,7 +129,11 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
     return kFailed;
   }
 
-  const Outcome outcome = runOnPlatform(name, [&](Platform& platform) { program(platform, state); });
+  const Outcome outcome = runOnPlatform(
+      name, [&](Platform& platform) { program(platform, state); }, documents);
+  if (endNotes) {
+    for (const std::string& note : endNotes()) std::cerr << name << ": " << note << '\n';
+  }
   if (outcome.failedStatus != 0) return outcome.failedStatus;
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
 
@@ -144,9 +152,10 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   return 0;
 }
 
-int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program) {
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
+                    const DocumentPorts& documents) {
   ignoreWriteSignals();
-  return runOnPlatform(programName(argc, argv), program).failedStatus;
+  return runOnPlatform(programName(argc, argv), program, documents).failedStatus;
 }
 
 }  // namespace suite::host

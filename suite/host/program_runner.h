@@ -3,7 +3,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "suite/host/io/host_printers.h"
 #include "suite/platform.h"
 #include "suite/suite_state.h"
 
@@ -21,16 +23,25 @@ struct HeldFile {
 // state file. The held file is locked for the run (FileLock) before the
 // terminal is touched: when another program holds it, this one says so on
 // standard error, draws nothing and ends with status 1; the lock is given up
-// on every way out, before the menu program is started in this one's place. Sets up the terminal, clock, disk
-// and printers, runs program, and catches the program end: the terminal is restored on every way out (signals
-// and crashes included); on a start of the menu program the state is written back (only the fields the
-// program changed) and the menu program replaces this one. A state file that cannot be read, or that holds no
-// suite state, is reported on standard error before anything is drawn, with exit status 1. Returns the exit
-// status: 0, 1 for a failure, 129 or 143 when the system asked the program to end.
+// on every way out, before the menu program is started in this one's place.
+// Sets up the terminal, clock, disk and printers, runs program, and catches
+// the program end: the terminal is restored on every way out (signals and
+// crashes included); on a start of the menu program the state is written
+// back (only the fields the program changed) and the menu program replaces
+// this one. A state file that cannot be read, or that holds no suite state,
+// is reported on standard error before anything is drawn, with exit status
+// 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the system
+// asked the program to end. A program that prints passes documents
+// (pdfPrinterPort) for the printer destinations that make documents. The
+// lines endNotes gives, if any, go to standard error once the terminal is
+// given back, each after the program's name, whichever way the program ended.
 int runStateProgram(int argc, char** argv, const HeldFile& held,
-                    const std::function<void(Platform&, SuiteState&)>& program);
+                    const std::function<void(Platform&, SuiteState&)>& program,
+                    const DocumentPorts& documents = nullptr,
+                    const std::function<std::vector<std::string>()>& endNotes = {});
 
 // Runs a program that takes no suite state (the library export).
-int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program);
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
+                    const DocumentPorts& documents = nullptr);
 
 }  // namespace suite::host
