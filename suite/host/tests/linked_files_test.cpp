@@ -148,9 +148,7 @@ TEST_F(LinkedFilesTest, ALinkToADirectoryOrAPipeIsRefused) {
 TEST_F(LinkedFilesTest, APrinterFileThatIsALinkGetsTheReport) {
   linkTo("lpt1.prn", "first report\r\n");
   HostPrinters printers({"lpt1.prn", "", ""}, here());
-  std::int16_t bytes = 0;
-  std::int16_t status = 0;
-  printerWrite(printers, 1, "second report\r\n", bytes, status);
+  const std::int16_t status = printerWrite(printers, 1, "second report\r\n").printStatus;
   printers.port(1)->endReport();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(testing::fileBytes(kept() / "lpt1.prn"), "first report\r\nsecond report\r\n");
