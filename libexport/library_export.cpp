@@ -96,10 +96,9 @@ void LibraryExport::endWithMessage(std::initializer_list<std::string> lines) {
 }
 
 void LibraryExport::chooseColorScheme() {
-  std::string settings;
-  if (const suite::DiskStatus read = context_.platform.disk.readFile(kColorSchemeFile, settings); !read.ok())
-    raiseReadFailure(kColorSchemeFile, read, site::kColorSchemeRead);
-  context_.scheme = colorSchemeOf(schemeNumberOf(settings));
+  const suite::FileBytes settings = context_.platform.disk.readFile(kColorSchemeFile);
+  if (!settings.ok()) raiseReadFailure(kColorSchemeFile, settings.status, site::kColorSchemeRead);
+  context_.scheme = colorSchemeOf(schemeNumberOf(settings.bytes));
   context_.platform.colors = context_.scheme.roles;
 }
 

@@ -15,6 +15,13 @@ struct DiskStatus {
   bool ok() const { return error == DiskError::none; }
 };
 
+// What readFile read: the status, and the whole file when it is ok.
+struct FileBytes {
+  DiskStatus status;
+  std::string bytes;
+  bool ok() const { return status.ok(); }
+};
+
 // The DOS code of a failed operation: 0 ok, 2 drive not ready, 256 + the DOS
 // error otherwise (258 file not found, 259 path not found, 261 access denied,
 // 285 write fault for a full disk or an I/O error).
@@ -45,8 +52,8 @@ class Disk {
   // The entries of the directory part of a DOS name ("", "B:", "d:\avpro\")
   // whose names match the DOS pattern ("*.*" for every one).
   virtual DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) = 0;
-  // Reads the whole file into bytes.
-  virtual DiskStatus readFile(std::string_view dosName, std::string& bytes) = 0;
+  // Reads the whole file.
+  virtual FileBytes readFile(std::string_view dosName) = 0;
   // Replaces the file whole: written beside it, flushed to disk and renamed over
   // it, so a failure leaves the old file exactly as it was.
   virtual DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) = 0;

@@ -100,9 +100,8 @@ struct FileRead {
 };
 
 FileRead readOptional(Disk& disk, std::string_view path) {
-  FileRead read;
-  read.status = disk.readFile(path, read.bytes);
-  read.exists = read.status.ok();
+  FileBytes file = disk.readFile(path);
+  FileRead read{file.status, file.ok(), std::move(file.bytes)};
   if (read.status.error == DiskError::fileNotFound) read.status = {};
   return read;
 }

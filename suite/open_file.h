@@ -19,14 +19,20 @@ class OpenFile {
   virtual DiskStatus close() = 0;
 };
 
+// A file createFile made: open for writing, or null with the failure.
+struct CreatedFile {
+  std::unique_ptr<OpenFile> file;
+  DiskStatus status;
+};
+
 // Creates files to be written as they grow, by DOS name as Disk names them.
 class FileCreator {
  public:
   virtual ~FileCreator() = default;
   // The file created empty (one of that name in any case is emptied and
-  // written over) and open for writing; null with the failure in status. A
-  // directory, device or pipe of that name, or a read-only file, is refused.
-  virtual std::unique_ptr<OpenFile> createFile(std::string_view dosName, DiskStatus& status) = 0;
+  // written over) and open for writing. A directory, device or pipe of that
+  // name, or a read-only file, is refused.
+  virtual CreatedFile createFile(std::string_view dosName) = 0;
 };
 
 }  // namespace suite

@@ -127,12 +127,12 @@ SettingsLoad loadDialSettings(suite::Disk& disk, suite::FileFinder& finder) {
     load.missing = true;
     return load;
   }
-  std::string bytes;
-  if (const suite::DiskStatus status = disk.readFile(kSettingsFile, bytes); !status.ok()) {
-    load.failure = suite::fileFailure(status);
+  const suite::FileBytes file = disk.readFile(kSettingsFile);
+  if (!file.ok()) {
+    load.failure = suite::fileFailure(file.status);
     return load;
   }
-  const SettingsRead read = readSettingsBytes(bytes);
+  const SettingsRead read = readSettingsBytes(file.bytes);
   load.stored = read.stored;
   if (!read.complete()) load.failure = suite::failure::kInputPastEnd;
   return load;

@@ -147,11 +147,10 @@ std::unique_ptr<suite::SerialPort> openLine(DuatContext& context) {
 }
 
 std::unique_ptr<suite::OpenFile> createCapture(DuatContext& context) {
-  suite::DiskStatus status;
-  std::unique_ptr<suite::OpenFile> capture = context.files.createFile(kCaptureFile, status);
-  failOn(status);
-  failOn(capture->write(captureHeader(context.platform.clock.now())));
-  return capture;
+  suite::CreatedFile capture = context.files.createFile(kCaptureFile);
+  failOn(capture.status);
+  failOn(capture.file->write(captureHeader(context.platform.clock.now())));
+  return std::move(capture.file);
 }
 
 Screen askToPrint(DuatContext& context) {

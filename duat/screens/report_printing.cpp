@@ -55,10 +55,9 @@ Screen printLastReport(DuatContext& context) {
   platform.console.writeAt(10, 30, "Printing Report");
   platform.console.writeAt(11, 20, "Press [Esc] if you must stop printing");
 
-  std::string capture;
-  if (const suite::DiskStatus status = platform.disk.readFile(kCaptureFile, capture); !status.ok())
-    throw suite::ProgramFailure{suite::fileFailure(status)};
-  std::string_view rest = capture;
+  const suite::FileBytes capture = platform.disk.readFile(kCaptureFile);
+  if (!capture.ok()) throw suite::ProgramFailure{suite::fileFailure(capture.status)};
+  std::string_view rest = capture.bytes;
   int lines = 0;
   while (!rest.empty() && !escTyped(platform)) {
     printLine(printer, takeReportLine(rest));

@@ -146,11 +146,10 @@ LibraryReport::StopChoice LibraryReport::offerToStop() {
 }  // namespace
 
 Screen exportToPrinter(ExportContext& context) {
-  std::string bytes;
-  if (const suite::DiskStatus read = context.platform.disk.readFile(kExportFile, bytes); !read.ok())
-    raiseReadFailure(kExportFile, read, site::kReportRead);
+  const suite::FileBytes read = context.platform.disk.readFile(kExportFile);
+  if (!read.ok()) raiseReadFailure(kExportFile, read.status, site::kReportRead);
   LibraryReport report(context);
-  return report.print(fileLines(bytes));
+  return report.print(fileLines(read.bytes));
 }
 
 }  // namespace libexport

@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
   }
   suite::host::PosixDisk disk(argv[1], {});
   for (const char* name : {"pl.dat", "pllog.dat"}) {
-    std::string bytes;
-    if (disk.readFile(name, bytes).error != suite::DiskError::fileNotFound) {
+    if (disk.readFile(name).status.error != suite::DiskError::fileNotFound) {
       std::cerr << "avpl-demo: " << argv[1] << " already holds " << name
                 << "; the logbook is left as it is\n";
       return 0;

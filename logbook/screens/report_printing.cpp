@@ -83,21 +83,20 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, suite::PrintSess
   }
   // A log that is not there yet holds no flights. The records are taken one
   // at a time from the bytes read.
-  std::string logBytes;
-  if (const suite::DiskStatus read = platform.disk.readFile(context.files.flightLogFile, logBytes);
-      !read.ok()) {
-    logBytes.clear();
-    if (read.error != suite::DiskError::fileNotFound) {
+  suite::FileBytes log = platform.disk.readFile(context.files.flightLogFile);
+  if (!log.ok()) {
+    log.bytes.clear();
+    if (log.status.error != suite::DiskError::fileNotFound) {
       showReportProblem(
           platform, "Flight log problem",
-          "The flight log " + context.files.flightLogFile + " cannot be read: " + read.reason + ".");
+          "The flight log " + context.files.flightLogFile + " cannot be read: " + log.status.reason + ".");
       return ReportEnd::failed;
     }
   }
-  const LogDamage damage = logDamageOf(logBytes);
+  const LogDamage damage = logDamageOf(log.bytes);
   std::array<int, kHourColumns> reportTotals{};
   int reportLineCount = kFirstPageLines;
-  FlightLogReader flightLog(logBytes);
+  FlightLogReader flightLog(log.bytes);
   while (const std::optional<FlightRecord> record = flightLog.next()) {
     const ReportFlight flight = decodeReportFlight(*record);
     const std::string aircraftName = aircraftNameOf(flight.aircraftNumber, context.state.aircraftList);

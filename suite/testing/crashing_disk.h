@@ -37,9 +37,7 @@ class CrashingDisk : public Disk {
   DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) override {
     return disk_.listDirectory(dosDirectory, pattern);
   }
-  DiskStatus readFile(std::string_view dosName, std::string& bytes) override {
-    return disk_.readFile(dosName, bytes);
-  }
+  FileBytes readFile(std::string_view dosName) override { return disk_.readFile(dosName); }
   DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus deleteFile(std::string_view dosName) override;

@@ -30,8 +30,7 @@ TEST(Disk, AppendCreatesAndGrows) {
 
 TEST(Disk, FailuresComeBackAsCodes) {
   testing::TestPlatform tp;
-  std::string bytes;
-  const DiskStatus missingFile = tp.disk.readFile("none.dat", bytes);
+  const DiskStatus missingFile = tp.disk.readFile("none.dat").status;
   EXPECT_EQ(dosCode(missingFile), 258);
   EXPECT_FALSE(missingFile.reason.empty());
   EXPECT_EQ(dosCode(tp.disk.replaceFile("d:\\avpro\\pl.dat", "x")), 2);

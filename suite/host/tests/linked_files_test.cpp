@@ -59,10 +59,10 @@ TEST_F(LinkedFilesTest, EveryWriteGoesThroughTheLinkAndTheLinkStays) {
   EXPECT_TRUE(disk_.replaceFile("PL.DAT", "new profile").ok());
   EXPECT_TRUE(disk_.appendFile("pllog.dat", "b,").ok());
   EXPECT_TRUE(disk_.renameOver("avlx.$$$", "avlx.dat").ok());
-  DiskStatus created;
   PosixFileCreator files(disk_);
-  std::unique_ptr<OpenFile> capture = files.createFile("duat.tmp", created);
-  ASSERT_TRUE(created.ok());
+  CreatedFile created = files.createFile("duat.tmp");
+  ASSERT_TRUE(created.status.ok());
+  std::unique_ptr<OpenFile> capture = std::move(created.file);
   EXPECT_TRUE(capture->write("new capture").ok());
   EXPECT_TRUE(capture->close().ok());
   EXPECT_TRUE(replaceHostFile(here() / "state.ini", "state").ok());
