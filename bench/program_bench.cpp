@@ -20,8 +20,8 @@
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
 #include "suite/testing/duat_terminal.h"
-#include "suite/testing/end_to_end.h"
 #include "suite/testing/program_screen.h"
+#include "suite/testing/tools_on_path.h"
 
 namespace bench {
 namespace {

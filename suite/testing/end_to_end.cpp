@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-#include "suite/host/io/processes.h"
 #include "suite/testing/tmux_driver.h"
+#include "suite/testing/tools_on_path.h"
 
 namespace suite::testing {
 namespace {
@@ -32,21 +31,6 @@ std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>
 }
 
 }  // namespace
-
-std::string searchPath() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr && *path != 0 ? path : "/usr/bin:/bin";
-}
-
-std::optional<std::filesystem::path> toolOnPath(std::string_view name) {
-  return host::findOnPath(name, searchPath());
-}
-
-std::filesystem::path requiredTool(std::string_view name) {
-  const std::optional<std::filesystem::path> found = toolOnPath(name);
-  if (!found) throw std::runtime_error(std::string(name) + " is not installed");
-  return *found;
-}
 
 void requireEndToEnd(const std::vector<std::filesystem::path>& programs,
                      const std::vector<std::string>& tools) {

@@ -6,7 +6,7 @@
 
 #include "suite/console.h"
 #include "suite/host/io/processes.h"
-#include "suite/testing/end_to_end.h"
+#include "suite/testing/tools_on_path.h"
 
 namespace suite::testing {
 namespace {

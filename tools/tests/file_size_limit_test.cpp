@@ -11,6 +11,7 @@
 #include "suite/testing/program_screen.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
+#include "suite/testing/tools_on_path.h"
 
 namespace {
 
