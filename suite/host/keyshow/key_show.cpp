@@ -12,7 +12,7 @@
 #include "suite/key_wait.h"
 #include "suite/menu_return.h"
 
-namespace suite::host {
+namespace keyshow {
 namespace {
 
 constexpr int kFirstLogRow = 6;
@@ -24,14 +24,14 @@ constexpr std::size_t kLineShown = 74;
 // on row 24. When its last writer has gone the watch ends.
 class ShownLine {
  public:
-  ShownLine(Platform& platform, const std::string& path)
+  ShownLine(suite::Platform& platform, const std::string& path)
       : platform_(platform),
         pipe_(path),
         watch_(platform.watches.watch(pipe_.descriptor(), [this] { take(); })) {}
 
  private:
   void take() {
-    const NamedPipeReader::Taken taken = pipe_.take();
+    const suite::host::NamedPipeReader::Taken taken = pipe_.take();
     received_ += taken.bytes;
     if (taken.ended) watch_.reset();
     show(taken.ended ? "Line ended: " : "Line: ");
@@ -40,21 +40,21 @@ class ShownLine {
   void show(std::string_view label) {
     const std::string_view tail =
         std::string_view(received_).substr(received_.size() > kLineShown ? received_.size() - kLineShown : 0);
-    platform_.console.blankAt(kLineRow, 1, Console::kColumns);
+    platform_.console.blankAt(kLineRow, 1, suite::Console::kColumns);
     platform_.console.writeAt(kLineRow, 1, std::string(label) + std::string(tail));
   }
 
-  Platform& platform_;
-  NamedPipeReader pipe_;
-  WatchedDescriptors::Watch watch_;
+  suite::Platform& platform_;
+  suite::host::NamedPipeReader pipe_;
+  suite::WatchedDescriptors::Watch watch_;
   std::string received_;
 };
 
-void drawFrame(Platform& platform) {
+void drawFrame(suite::Platform& platform) {
   platform.console.setColors(7, 0);
   platform.console.clear();
   platform.console.setColors(15, 1);
-  platform.console.writeAt(1, 1, std::string(Console::kColumns, ' '));
+  platform.console.writeAt(1, 1, std::string(suite::Console::kColumns, ' '));
   platform.console.writeAt(1, 3, "Key show: press keys, F10 ends");
   platform.console.setColors(7, 0);
   // Line characters, pictures and letters of the upper half, for the glyph checks.
@@ -66,29 +66,29 @@ void drawFrame(Platform& platform) {
   platform.console.setColors(7, 0);
 }
 
-std::string describe(int number, Key key) {
+std::string describe(int number, suite::Key key) {
   std::string codes = key.isExtended() ? "0," + std::to_string(key.code()) : std::to_string(key.code());
   return "#" + std::to_string(number) + " " + key.name() + " = " + codes;
 }
 
-void showKeys(Platform& platform, SuiteState* state) {
+void showKeys(suite::Platform& platform, suite::SuiteState* state) {
   drawFrame(platform);
   for (int number = 1;; ++number) {
-    const Key key = waitKey(platform);
+    const suite::Key key = suite::waitKey(platform);
     const int row = kFirstLogRow + (number - 1) % kLogRows;
-    platform.console.blankAt(row, 1, Console::kColumns);
+    platform.console.blankAt(row, 1, suite::Console::kColumns);
     platform.console.writeAt(row, 1, describe(number, key));
-    if (key.isScan(scan::kF10)) throw ProgramEnd{ProgramEnd::Next::exitToSystem};
-    if (state != nullptr && key.isScan(scan::kAltM)) {
-      state->setLogbookFunction(SuiteState::kQuitLogbookFunction);
-      throw ProgramEnd{ProgramEnd::Next::startMenu};
+    if (key.isScan(suite::scan::kF10)) throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+    if (state != nullptr && key.isScan(suite::scan::kAltM)) {
+      state->setLogbookFunction(suite::SuiteState::kQuitLogbookFunction);
+      throw suite::ProgramEnd{suite::ProgramEnd::Next::startMenu};
     }
   }
 }
 
 }  // namespace
 
-const ProgramUsage kKeyShowUsage{
+const suite::ProgramUsage kKeyShowUsage{
     "avkeys",
     "[--line FIFO] [STATEFILE]",
     "The key and glyph tester: every key pressed is shown with its name and its\n"
@@ -102,21 +102,24 @@ const ProgramUsage kKeyShowUsage{
     {"--line"}};
 
 int keyShowMain(int argc, char** argv) {
-  if (const auto status = checkCommandLine(kKeyShowUsage, argc, argv, std::cout, std::cerr)) return *status;
+  if (const auto status = suite::checkCommandLine(kKeyShowUsage, argc, argv, std::cout, std::cerr))
+    return *status;
   if (argc > 2 && std::string_view(argv[1]) == "--line") {
     const std::string path = argv[2];
-    return runPlainProgram(argc, argv, [&path](Platform& platform) {
+    return suite::host::runPlainProgram(argc, argv, [&path](suite::Platform& platform) {
       const ShownLine line(platform, path);
       showKeys(platform, nullptr);
     });
   }
   if (argc > 1) {
-    return runStateProgram(argc, argv, {}, [](Platform& platform, SuiteState& state) {
-      checkSuiteState(platform, state.suiteDate);
-      showKeys(platform, &state);
-    });
+    return suite::host::runStateProgram(argc, argv, {},
+                                        [](suite::Platform& platform, suite::SuiteState& state) {
+                                          suite::checkSuiteState(platform, state.suiteDate);
+                                          showKeys(platform, &state);
+                                        });
   }
-  return runPlainProgram(argc, argv, [](Platform& platform) { showKeys(platform, nullptr); });
+  return suite::host::runPlainProgram(argc, argv,
+                                      [](suite::Platform& platform) { showKeys(platform, nullptr); });
 }
 
-}  // namespace suite::host
+}  // namespace keyshow

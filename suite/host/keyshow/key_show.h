@@ -1,6 +1,6 @@
 #pragma once
 
-namespace suite::host {
+namespace keyshow {
 
 // The key-show tool for end-to-end tests of the terminal: every key read is
 // shown with its name and codes, a numbered line each ("#3 Alt+Q = 0,16").
@@ -11,4 +11,4 @@ namespace suite::host {
 // last writer has gone).
 int keyShowMain(int argc, char** argv);
 
-}  // namespace suite::host
+}  // namespace keyshow

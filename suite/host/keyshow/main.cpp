@@ -1,3 +1,3 @@
 #include "suite/host/keyshow/key_show.h"
 
-int main(int argc, char** argv) { return suite::host::keyShowMain(argc, argv); }
+int main(int argc, char** argv) { return keyshow::keyShowMain(argc, argv); }
