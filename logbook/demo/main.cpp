@@ -4,6 +4,7 @@
 #include "logbook/demo/demo_logbook.h"
 #include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/write_signals.h"
 
 // avpl-demo DIRECTORY MM-DD-YY: writes a demonstration "pl.dat" and
 // "pllog.dat" for that suite date into the directory. Files already there are
@@ -22,6 +23,7 @@ const suite::ProgramUsage kDemoUsage{
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kDemoUsage, argc, argv, std::cout, std::cerr))
     return *status;
+  suite::host::ignoreWriteSignals();
   const std::optional<logbook::DemoLogbook> demo = logbook::makeDemoLogbook(argv[2]);
   if (!demo) {
     std::cerr << "avpl-demo: " << argv[2] << " is not a date of the form MM-DD-YY\n";
