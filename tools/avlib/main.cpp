@@ -28,8 +28,8 @@ const suite::ProgramUsage kBuilderUsage{
     "runways.csv, airport-frequencies.csv, navaids.csv) instead: the airports of\n"
     "the given types (by default large, medium and small airports) in the given\n"
     "regions (--region, repeated or comma-separated) and country, and their VORs;\n"
-    "--user-airports FILE (rows in the layout of airports.csv) makes the user\n"
-    "library, which is otherwise left as it is.\n"
+    "--user-airports FILE (the header line of airports.csv, then rows in its\n"
+    "layout) makes the user library, which is otherwise left as it is.\n"
     "\n"
     "--dump LIBDIR writes the libraries in LIBDIR into OUTDIR as airports.csv,\n"
     "users.csv, runways.csv, airport-frequencies.csv and navaids.csv in that\n"
@@ -109,6 +109,14 @@ int main(int argc, char** argv) {
       (!command.ourAirports.empty() && !command.dump.empty())) {
     std::cerr << "avlib: wrong number of arguments; see avlib --help\n";
     return 2;
+  }
+  // Checked first, so that a mistyped OUTDIR is named as such rather than as
+  // the intent file that could not be written in it.
+  std::error_code error;
+  if (!std::filesystem::is_directory(command.paths.back(), error)) {
+    std::cerr << "avlib: the output directory " << command.paths.back()
+              << " does not exist or is not a directory\n";
+    return 1;
   }
   const avlib::BuildOutcome outcome = run(command);
   for (const avlib::Refusal& refusal : outcome.refusals)
