@@ -10,11 +10,11 @@
 #include "bench/full_libraries.h"
 #include "libexport/library_export.h"
 #include "libexport/model/library_layout.h"
-#include "suite/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/platform.h"
-#include "suite/testing/virtual_terminal.h"
+#include "suite/program/exits.h"
+#include "suite/program/platform.h"
+#include "testing/doubles/virtual_terminal.h"
 
 namespace bench {
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 
 #include "bench/floors.h"
 #include "suite/host/io/processes.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 namespace {

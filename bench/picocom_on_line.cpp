@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "suite/host/io/processes.h"
-#include "suite/testing/tools_on_path.h"
+#include "testing/doubles/tools_on_path.h"
 
 namespace bench {
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include "duat/screens/error_recovery.h"
 #include "duat/screens/help_screen.h"
 #include "duat/screens/report_printing.h"
-#include "suite/exits.h"
-#include "suite/menu_return.h"
+#include "suite/program/exits.h"
+#include "suite/program/menu_return.h"
 
 namespace duat {
 

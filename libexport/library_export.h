@@ -4,7 +4,7 @@
 #include <string>
 
 #include "libexport/export_context.h"
-#include "suite/platform.h"
+#include "suite/program/platform.h"
 
 namespace libexport {
 

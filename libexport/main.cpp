@@ -1,9 +1,9 @@
 #include <iostream>
 
 #include "libexport/library_export.h"
-#include "suite/command_line.h"
 #include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
+#include "suite/program/command_line.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "logbook/screens/logbook_screen.h"
 #include "logbook/screens/print_selection.h"
 #include "logbook/screens/reset_hours.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/key_wait.h"
-#include "suite/menu_return.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/menu_return.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
 
 namespace logbook {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "logbook/logbook_context.h"
-#include "suite/disk.h"
-#include "suite/platform.h"
-#include "suite/suite_state.h"
+#include "suite/files/disk.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
 
 namespace logbook {
 

@@ -1,6 +1,6 @@
 #include "duat/model/failure_messages.h"
 
-#include "suite/failures.h"
+#include "suite/program/failures.h"
 
 namespace duat {
 

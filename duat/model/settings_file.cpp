@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "suite/failures.h"
+#include "suite/program/failures.h"
 
 namespace duat {
 namespace {

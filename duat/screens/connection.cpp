@@ -6,10 +6,10 @@
 #include "duat/model/capture_file.h"
 #include "duat/model/dialing.h"
 #include "duat/screens/title_bar.h"
-#include "suite/exits.h"
-#include "suite/failures.h"
-#include "suite/key_wait.h"
-#include "suite/teletype.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/exits.h"
+#include "suite/program/failures.h"
+#include "suite/screen/teletype.h"
 
 namespace duat {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "duat/model/capture_file.h"
-#include "suite/bars.h"
-#include "suite/exits.h"
-#include "suite/failures.h"
-#include "suite/key_wait.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/exits.h"
+#include "suite/program/failures.h"
+#include "suite/screen/bars.h"
 
 namespace duat {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "duat/model/failure_messages.h"
 #include "duat/tests/duat_fixture.h"
-#include "suite/failures.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "suite/program/failures.h"
+#include "testing/doubles/tiny_filesystem.h"
 
 namespace duat {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "duat/model/service_numbers.h"
-#include "suite/failures.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/failures.h"
+#include "testing/doubles/test_platform.h"
 
 namespace duat {
 namespace {

@@ -1,6 +1,6 @@
 #include "libexport/model/failures.h"
 
-#include "suite/exits.h"
+#include "suite/program/exits.h"
 
 namespace libexport {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "suite/disk.h"
-#include "suite/failures.h"
+#include "suite/files/disk.h"
+#include "suite/program/failures.h"
 
 namespace libexport {
 

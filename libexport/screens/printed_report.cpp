@@ -7,11 +7,11 @@
 #include "libexport/model/report_lines.h"
 #include "libexport/screens/disk_export.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/bars.h"
-#include "suite/failures.h"
-#include "suite/key_wait.h"
-#include "suite/number_text.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/failures.h"
+#include "suite/screen/bars.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {

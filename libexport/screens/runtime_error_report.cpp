@@ -2,8 +2,8 @@
 
 #include "libexport/model/failures.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/key_wait.h"
-#include "suite/number_text.h"
+#include "suite/input/key_wait.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {

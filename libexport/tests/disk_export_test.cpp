@@ -7,10 +7,10 @@
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
-#include "suite/exits.h"
-#include "suite/formats.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "suite/program/exits.h"
+#include "suite/text/formats.h"
+#include "testing/doubles/tiny_filesystem.h"
 
 namespace libexport {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
-#include "suite/exits.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/testing/pdf_pages.h"
+#include "suite/program/exits.h"
+#include "testing/e2e/pdf_pages.h"
 
 namespace libexport {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "libexport/tests/export_fixture.h"
-#include "suite/failures.h"
-#include "suite/formats.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/program/failures.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {

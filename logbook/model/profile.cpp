@@ -1,7 +1,7 @@
 #include "logbook/model/profile.h"
 
 #include "logbook/model/items.h"
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 namespace logbook {
 namespace {

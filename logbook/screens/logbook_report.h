@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logbook/logbook_context.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
 
 namespace logbook {
 

@@ -6,10 +6,10 @@
 #include "logbook/model/flight_log.h"
 #include "logbook/model/report_lines.h"
 #include "logbook/screens/logbook_report.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/key_wait.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
 
 namespace logbook {
 namespace {

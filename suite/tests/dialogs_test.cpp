@@ -1,10 +1,10 @@
-#include "suite/dialogs.h"
+#include "suite/screen/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

@@ -1,10 +1,10 @@
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

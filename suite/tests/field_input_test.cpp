@@ -1,12 +1,12 @@
-#include "suite/field_input.h"
+#include "suite/screen/field_input.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/exits.h"
-#include "suite/menu_return.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "suite/program/menu_return.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

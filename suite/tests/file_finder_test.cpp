@@ -1,9 +1,9 @@
-#include "suite/file_finder.h"
+#include "suite/files/file_finder.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/dos_names.h"
-#include "suite/testing/test_platform.h"
+#include "suite/files/dos_names.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/exits.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

@@ -1,11 +1,11 @@
-#include "suite/menu_return.h"
+#include "suite/program/menu_return.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/exits.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

@@ -1,10 +1,10 @@
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/testing/scripted_printers.h"
+#include "testing/doubles/scripted_printers.h"
 
 namespace suite {
 namespace {

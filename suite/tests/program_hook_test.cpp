@@ -1,4 +1,4 @@
-#include "suite/program_hook.h"
+#include "suite/program/program_hook.h"
 
 #include <gtest/gtest.h>
 

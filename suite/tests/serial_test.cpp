@@ -1,4 +1,4 @@
-#include "suite/serial.h"
+#include "suite/devices/serial.h"
 
 #include <gtest/gtest.h>
 

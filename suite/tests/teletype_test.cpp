@@ -1,4 +1,4 @@
-#include "suite/teletype.h"
+#include "suite/screen/teletype.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "libexport/model/library_commit.h"
 #include "libexport/model/library_files.h"
-#include "suite/file_finder.h"
+#include "suite/files/file_finder.h"
 #include "tools/avlib/library_sources.h"
 
 namespace avlib {

@@ -11,8 +11,8 @@
 #include "libexport/model/export_texts.h"
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
-#include "suite/cp437.h"
-#include "suite/file_commit.h"
+#include "suite/files/file_commit.h"
+#include "suite/screen/cp437.h"
 
 namespace avlib {
 namespace {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "suite/dos_names.h"
+#include "suite/files/dos_names.h"
 
 namespace suite::host {
 namespace fs = std::filesystem;

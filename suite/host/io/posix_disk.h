@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 namespace suite::host {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "suite/files/open_file.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/open_file.h"
 
 namespace suite::host {
 

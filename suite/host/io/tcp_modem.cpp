@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "suite/modem/hayes_modem.h"
+#include "suite/devices/modem/hayes_modem.h"
 
 namespace suite::host {
 namespace {

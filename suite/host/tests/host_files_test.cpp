@@ -9,7 +9,7 @@
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

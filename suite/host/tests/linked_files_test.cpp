@@ -10,7 +10,7 @@
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

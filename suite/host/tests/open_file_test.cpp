@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "suite/host/io/posix_open_file.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

@@ -9,11 +9,11 @@
 #include <regex>
 #include <string>
 
-#include "suite/cp437.h"
 #include "suite/host/pdf/paper_size.h"
-#include "suite/testing/pdf_pages.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "suite/screen/cp437.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/doubles/tiny_filesystem.h"
+#include "testing/e2e/pdf_pages.h"
 
 namespace suite::host {
 namespace {

@@ -8,7 +8,7 @@
 #include "suite/host/child_programs.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "suite/host/io/posix_serial.h"
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "suite/host/io/host_serial_ports.h"
 #include "suite/host/io/loopback_socket.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

@@ -1,3 +1,0 @@
-#include "suite/host/keyshow/key_show.h"
-
-int main(int argc, char** argv) { return keyshow::keyShowMain(argc, argv); }
