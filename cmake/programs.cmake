@@ -1,25 +1,30 @@
-# The full-screen programs start faster linked whole (a static PIE, so that
-# their addresses still change from run to run): no shared library to find,
-# load and relocate at every start, about a millisecond of each start. That
-# needs the archives of the terminal library and of zlib; without them, or in sanitizer and
-# fuzz builds (whose runtimes replace the allocation functions of the shared
-# C library), the programs link the C++ runtime in and the rest shared.
+# The programs link the system's shared libraries (the C library, the C++
+# runtime, the terminal library), so that the system's updates of those reach
+# them and the C library's name-service modules can be loaded.
+#
+# SUITE_STATIC_LINK links the full-screen programs whole instead, as static
+# PIEs (their addresses still change from run to run): no shared library to
+# find, load and relocate at every start. That needs the terminal library's
+# archives, and it cannot be had in sanitizer and fuzz builds (whose runtimes
+# replace the allocation functions of the shared C library).
+option(SUITE_STATIC_LINK "Link the full-screen programs whole (static PIE)" OFF)
 include(CheckLinkerFlag)
 set(SUITE_STATIC_PROGRAMS OFF)
-if(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
+if(SUITE_STATIC_LINK)
+  if(SUITE_SANITIZE OR SUITE_FUZZ)
+    message(FATAL_ERROR "SUITE_STATIC_LINK cannot be had with SUITE_SANITIZE or SUITE_FUZZ")
+  endif()
   find_library(SUITE_NCURSESW_ARCHIVE NAMES libncursesw.a)
   find_library(SUITE_TINFO_ARCHIVE NAMES libtinfo.a)
-  find_library(SUITE_ZLIB_ARCHIVE NAMES libz.a)
   check_linker_flag(CXX -static-pie SUITE_LINKS_STATIC_PIE)
-  if(SUITE_NCURSESW_ARCHIVE AND SUITE_TINFO_ARCHIVE AND SUITE_ZLIB_ARCHIVE AND SUITE_LINKS_STATIC_PIE)
-    set(SUITE_STATIC_PROGRAMS ON)
+  if(NOT SUITE_NCURSESW_ARCHIVE OR NOT SUITE_TINFO_ARCHIVE OR NOT SUITE_LINKS_STATIC_PIE)
+    message(FATAL_ERROR "SUITE_STATIC_LINK needs libncursesw.a, libtinfo.a and a linker that makes static PIEs")
   endif()
+  set(SUITE_STATIC_PROGRAMS ON)
 endif()
 
 function(suite_program target)
   if(SUITE_STATIC_PROGRAMS)
     target_link_options(${target} PRIVATE -static-pie)
-  elseif(NOT SUITE_SANITIZE AND NOT SUITE_FUZZ)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()

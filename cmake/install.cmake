@@ -1,0 +1,76 @@
+# What `cmake --install` puts where (the README's "Install" section lists
+# every file, and scripts/package checks an install against that list), and
+# the Debian package CPack makes of it.
+
+# The programs, from wherever their folders define them.
+set(SUITE_INSTALLED_PROGRAMS avpl avlx avduat avrt avlib avkeys avdemo)
+foreach(program avplcsv)
+  if(TARGET ${program})
+    list(APPEND SUITE_INSTALLED_PROGRAMS ${program})
+  endif()
+endforeach()
+install(TARGETS ${SUITE_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual pages of man/, compressed as the system's own are (gzip -n keeps
+# the name and time out, so the same page gives the same bytes). A page is
+# installed when its program is built.
+set(SUITE_MANUAL_PAGES)
+foreach(program ${SUITE_INSTALLED_PROGRAMS})
+  list(APPEND SUITE_MANUAL_PAGES ${program}.1)
+endforeach()
+list(APPEND SUITE_MANUAL_PAGES avsuite.7)
+set(SUITE_COMPRESSED_PAGES)
+foreach(page ${SUITE_MANUAL_PAGES})
+  set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/man/${page} > ${compressed}
+    DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}
+    VERBATIM)
+  list(APPEND SUITE_COMPRESSED_PAGES ${compressed})
+  string(REGEX MATCH "[0-9]$" section ${page})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+
+# The package's change log, compressed as Debian keeps it.
+set(SUITE_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${SUITE_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${SUITE_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(manual_pages ALL DEPENDS ${SUITE_COMPRESSED_PAGES} ${SUITE_CHANGELOG})
+
+install(FILES README.md packaging/copyright ${SUITE_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME data-sources.md)
+# The demo's navigation data, which avdemo builds the libraries from.
+install(FILES data/airports.csv data/users.csv data/vors.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
+
+# The Debian package: cpack -G DEB in a build configured for /usr (scripts/package).
+set(SUITE_PACKAGE_MAINTAINER "Pilot suite developers <pilot-suite@example.org>"
+  CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pilot logbook, navigation library export and weather briefing terminal")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+ Full-screen, keyboard-driven terminal programs for private pilots, drawn
+ on an 80 x 25 colour text screen in any terminal:
+  - avpl, the pilot logbook: profile, hour totals, currency figures,
+    flight entry, the printed paper logbook;
+  - avlx, the export of the airport, user airport and VOR libraries to
+    the printer, a sorted text file or the screen;
+  - avduat, a serial-modem terminal with a dialing directory that
+    captures a weather briefing and prints it;
+  - avrt, a small menu that starts them, avlib, which builds the
+    navigation libraries from CSV files, avkeys, a key tester, and
+    avdemo, which lays out a demonstration logbook and libraries.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+include(CPack)
