@@ -52,18 +52,19 @@ set(SUITE_PACKAGE_MAINTAINER "Pilot suite developers <pilot-suite@example.org>"
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pilot logbook, navigation library export and weather briefing terminal")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Full-screen, keyboard-driven terminal programs for private pilots, drawn
- on an 80 x 25 colour text screen in any terminal:
-  - avpl, the pilot logbook: profile, hour totals, currency figures,
-    flight entry, the printed paper logbook;
-  - avlx, the export of the airport, user airport and VOR libraries to
-    the printer, a sorted text file or the screen;
-  - avduat, a serial-modem terminal with a dialing directory that
-    captures a weather briefing and prints it;
-  - avrt, a small menu that starts them, avlib, which builds the
-    navigation libraries from CSV files, avkeys, a key tester, and
-    avdemo, which lays out a demonstration logbook and libraries.")
+set(CPACK_PACKAGE_DESCRIPTION "Full-screen, keyboard-driven terminal programs for private pilots,
+drawn on an 80 x 25 colour text screen in any terminal:
+ - avpl, the pilot logbook: profile, hour totals, currency figures,
+   flight entry and the printed paper logbook;
+ - avlx, the export of the airport, user airport and VOR libraries
+   to the printer, a sorted text file or the screen;
+ - avduat, a serial-modem terminal with a dialing directory that
+   captures a weather briefing and prints it;
+ - avrt, the menu that starts them; avlib, which builds the
+   navigation libraries from CSV files; avkeys, a key tester; and
+   avdemo, which lays out a demonstration logbook and libraries.
+Each program has a manual page; avsuite(7) tells the files, drives,
+printers and terminals they share.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

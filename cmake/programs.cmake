@@ -4,8 +4,8 @@
 #
 # SUITE_STATIC_LINK links the full-screen programs whole instead, as static
 # PIEs (their addresses still change from run to run): no shared library to
-# find, load and relocate at every start. That needs the terminal library's
-# archives, and it cannot be had in sanitizer and fuzz builds (whose runtimes
+# find, load and relocate at every start. That needs the archives of the
+# terminal library and of zlib, and it cannot be had in sanitizer and fuzz builds (whose runtimes
 # replace the allocation functions of the shared C library).
 option(SUITE_STATIC_LINK "Link the full-screen programs whole (static PIE)" OFF)
 include(CheckLinkerFlag)
@@ -16,9 +16,11 @@ if(SUITE_STATIC_LINK)
   endif()
   find_library(SUITE_NCURSESW_ARCHIVE NAMES libncursesw.a)
   find_library(SUITE_TINFO_ARCHIVE NAMES libtinfo.a)
+  find_library(SUITE_ZLIB_ARCHIVE NAMES libz.a)
   check_linker_flag(CXX -static-pie SUITE_LINKS_STATIC_PIE)
-  if(NOT SUITE_NCURSESW_ARCHIVE OR NOT SUITE_TINFO_ARCHIVE OR NOT SUITE_LINKS_STATIC_PIE)
-    message(FATAL_ERROR "SUITE_STATIC_LINK needs libncursesw.a, libtinfo.a and a linker that makes static PIEs")
+  if(NOT SUITE_NCURSESW_ARCHIVE OR NOT SUITE_TINFO_ARCHIVE OR NOT SUITE_ZLIB_ARCHIVE OR NOT SUITE_LINKS_STATIC_PIE)
+    message(FATAL_ERROR
+      "SUITE_STATIC_LINK needs libncursesw.a, libtinfo.a, libz.a and a linker that makes static PIEs")
   endif()
   set(SUITE_STATIC_PROGRAMS ON)
 endif()
