@@ -35,7 +35,7 @@ ProgramRun runProgram(const fs::path& dir, const std::string& program, const std
   return run;
 }
 
-const std::vector<std::string> kPrograms = {"avpl", "avduat", "avlx", "avlib", "avrt", "avkeys", "avpl-demo"};
+const std::vector<std::string> kPrograms = {"avpl", "avduat", "avlx", "avlib", "avrt", "avkeys", "avpl-demo", "avdemo"};
 
 TEST(CommandLines, EveryProgramHasHelpVersionAndRefusesWhatItDoesNotKnow) {
   suite::testing::TempDirectory dir;
@@ -65,7 +65,9 @@ TEST(CommandLines, AWrongNumberOfArgumentsIsRefused) {
                                                        {"avpl", "a.ini b.ini"},
                                                        {"avrt", "a.ini b.ini"},
                                                        {"avkeys", "a.ini b.ini"},
-                                                       {"avpl-demo", "."}};
+                                                       {"avpl-demo", "."},
+                                                       {"avdemo", ""},
+                                                       {"avdemo", "a b c"}};
   for (const auto& [program, arguments] : cases) {
     const ProgramRun run = runProgram(dir.path(), program, arguments, true);
     EXPECT_EQ(run.status, 2) << program << " " << arguments;
