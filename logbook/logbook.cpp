@@ -1,6 +1,7 @@
 #include "logbook/logbook.h"
 
 #include "logbook/model/dates.h"
+#include "logbook/model/storage_option.h"
 #include "logbook/screens/change_top_data.h"
 #include "logbook/screens/hours_grid.h"
 #include "logbook/screens/log_flight.h"
@@ -14,12 +15,6 @@
 #include "suite/menu_return.h"
 
 namespace logbook {
-namespace {
-
-constexpr std::string_view kFixedDataPath = "d:\\avpro\\";
-
-}  // namespace
-
 Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_(platform, state) {
   platform.colors = state.colors;
   platform.programKey = [&platform, &state](suite::Key key) {
@@ -43,13 +38,15 @@ void Logbook::startLogbook() {
   suite::Platform& platform = context_.platform;
   const suite::SuiteState& state = context_.state;
   suite::checkSuiteState(platform, state.suiteDate);
-  if (state.storageOption() > 1.0F) {
+  if (!keepsFiles(state)) {
     platform.console.clear();
     suite::returnToMenu(platform, state);
   }
-  context_.printSelection = {"01-01-01", state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
+  context_.century = CenturyWindow::around(state.suiteDate);
+  context_.printSelection = {
+      context_.century.selectionStart(), state.suiteDate, "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
   context_.selectionCursor = 1;
-  context_.todayNumber = dayNumber(state.suiteDate);
+  context_.todayNumber = dayNumber(state.suiteDate, context_.century);
   chooseFiles();
   finishPendingChange();
   loadLogbookProfile();
@@ -57,10 +54,7 @@ void Logbook::startLogbook() {
   for (;;) screen = dispatch(screen);
 }
 
-void Logbook::chooseFiles() {
-  const std::string path = context_.state.storageOption() > 0.0F ? std::string(kFixedDataPath) : "";
-  context_.files = logbookFilesIn(path);
-}
+void Logbook::chooseFiles() { context_.files = logbookFilesOf(context_.state); }
 
 Screen Logbook::firstScreen() const {
   const float function = context_.state.logbookFunction();

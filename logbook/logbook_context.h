@@ -37,6 +37,9 @@ struct LogbookContext {
   LogbookProfile logbook;
   // Set by every change to logbook; the leave then rewrites the profile file.
   bool profileChanged = false;
+  // The years in which the suite date has the logbook read its dates, and
+  // the day number of the suite date in them.
+  CenturyWindow century;
   int todayNumber = 0;
   PrintSelection printSelection;
   int selectionCursor = 1;

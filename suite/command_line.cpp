@@ -18,13 +18,13 @@ bool takesValue(const ProgramUsage& usage, std::string_view option) {
   return std::find(usage.valueOptions.begin(), usage.valueOptions.end(), option) != usage.valueOptions.end();
 }
 
-int refuse(const ProgramUsage& usage, const std::string& problem, std::ostream& err) {
+}  // namespace
+
+int refuseCommandLine(const ProgramUsage& usage, const std::string& problem, std::ostream& err) {
   err << usage.name << ": " << problem << "\n";
   writeUsage(usage, err);
   return kUsageError;
 }
-
-}  // namespace
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
 
@@ -42,14 +42,16 @@ std::optional<int> checkCommandLine(const ProgramUsage& usage, int argc, const c
       return 0;
     }
     if (argument.size() > 1 && argument[0] == '-') {
-      if (!takesValue(usage, argument)) return refuse(usage, "unknown option " + std::string(argument), err);
-      if (++i >= argc) return refuse(usage, "the option " + std::string(argument) + " needs a value", err);
+      if (!takesValue(usage, argument))
+        return refuseCommandLine(usage, "unknown option " + std::string(argument), err);
+      if (++i >= argc)
+        return refuseCommandLine(usage, "the option " + std::string(argument) + " needs a value", err);
       continue;
     }
     ++arguments;
   }
   if (arguments < usage.leastArguments || arguments > usage.mostArguments) {
-    return refuse(usage, "wrong number of arguments", err);
+    return refuseCommandLine(usage, "wrong number of arguments", err);
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,5 +29,8 @@ std::string_view suiteVersion();
 // gives 2. Nothing when the program may run.
 std::optional<int> checkCommandLine(const ProgramUsage& usage, int argc, const char* const* argv,
                                     std::ostream& out, std::ostream& err);
+// Refuses a command line the program finds wrong itself (an option's value
+// it does not know): prints the problem and the usage on err and gives 2.
+int refuseCommandLine(const ProgramUsage& usage, const std::string& problem, std::ostream& err);
 
 }  // namespace suite

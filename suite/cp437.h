@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace suite {
 
@@ -19,5 +21,9 @@ inline char32_t cp437ToUnicode(std::uint8_t byte) { return cp437Glyphs()[byte]; 
 // character. Code points below 128 are their own byte (ASCII), so the blank
 // reads back as 32, not 0.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint);
+
+// CP437 bytes as UTF-8 text, every byte as its glyph (so no control
+// character comes out: a stored tab is its picture, NUL a blank).
+std::string utf8FromCp437(std::string_view bytes);
 
 }  // namespace suite

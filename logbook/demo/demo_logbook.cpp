@@ -39,6 +39,13 @@ constexpr std::array<FlightKind, 12> kFlightKinds = {{
     {2, 30, 0, 12, 0, "@KAPA-KPUB-KALS MEETINGS"},
     {1, 11, 11, 3, 0, "KAPA-KCFO NIGHT CROSS COUNTRY"},
 }};
+// The pilot's first lessons, some 28 years back: with today's date the log
+// runs across the turn of the century.
+constexpr std::array<FlightKind, 2> kFirstLessons = {{
+    {1, 10, 0, 0, 10, "KAPA FIRST LESSON"},
+    {1, 14, 0, 0, 0, "KAPA-KFNL-KAPA FIRST SOLO CROSS COUNTRY"},
+}};
+constexpr std::array<int, 2> kFirstLessonsDaysBack = {10250, 10190};
 constexpr int kFlights = 36;
 constexpr int kFirstDaysBack = 715;
 constexpr int kDaysBetweenFlights = 20;
@@ -104,12 +111,17 @@ std::optional<DemoLogbook> makeDemoLogbook(std::string_view suiteDate) {
   if (!today) return std::nullopt;
   DemoLogbook demo;
   demo.profile = demoProfile(*today);
-  for (int i = 0; i < kFlights; ++i) {
-    const FlightKind& kind = kFlightKinds[static_cast<std::size_t>(i) % kFlightKinds.size()];
-    const sys_days day = *today - days{kFirstDaysBack - kDaysBetweenFlights * i + (i % 3) * 3};
+  const auto logFlight = [&](const FlightKind& kind, sys_days day) {
     const FlightHours flight = flightHours(kind);
     demo.flights.push_back({flightCode(dateText(day), kind.aircraft, flight), std::string(kind.remarks)});
     addToTotals(demo.profile.hourTotals, flight);
+  };
+  for (std::size_t i = 0; i < kFirstLessons.size(); ++i) {
+    logFlight(kFirstLessons[i], *today - days{kFirstLessonsDaysBack[i]});
+  }
+  for (int i = 0; i < kFlights; ++i) {
+    logFlight(kFlightKinds[static_cast<std::size_t>(i) % kFlightKinds.size()],
+              *today - days{kFirstDaysBack - kDaysBetweenFlights * i + (i % 3) * 3});
   }
   return demo;
 }

@@ -9,8 +9,9 @@
 
 namespace logbook {
 
-// A demonstration logbook around a suite date: a pilot profile, a few dozen
-// flights of the last two years in the aircraft slots 1 to 4, and currency
+// A demonstration logbook around a suite date: a pilot profile, the first
+// lessons some 28 years back and a few dozen flights of the last two years in
+// the aircraft slots 1 to 4, and currency
 // entries that leave the night landings current, the instrument figures short
 // and the biennial review due, so that the screen shows every colour.
 struct DemoLogbook {

@@ -2,17 +2,19 @@
 
 #include <cmath>
 
-#include "logbook/model/dates.h"
-
 namespace logbook {
 namespace {
 
 constexpr std::size_t kFirstIfrSlot = 3;
 
-// Day-number units from date back to today (negative for a later date).
-long long daysBack(int todayNumber, const std::string& date) {
-  return static_cast<long long>(todayNumber) - dayNumber(date);
-}
+// Day-number units from a date back to today (negative for a later date).
+struct DaysBack {
+  CenturyWindow century;
+  int todayNumber = 0;
+  long long operator()(const std::string& date) const {
+    return static_cast<long long>(todayNumber) - dayNumber(date, century);
+  }
+};
 
 }  // namespace
 
@@ -20,24 +22,25 @@ float ifrApproaches(float packedEntry) { return std::floor(packedEntry / 1000.0F
 
 float ifrHours(float packedEntry) { return packedEntry - 1000.0F * ifrApproaches(packedEntry); }
 
-CurrencyFigures currencyFigures(const LogbookProfile& profile, int todayNumber) {
+CurrencyFigures currencyFigures(const LogbookProfile& profile, CenturyWindow century, int todayNumber) {
+  const DaysBack daysBack{century, todayNumber};
   CurrencyFigures figures;
   for (std::size_t slot = 0; slot < kFirstIfrSlot; ++slot) {
     const std::string& date = profile.currencyDates[slot];
-    if (date.size() >= 2 && daysBack(todayNumber, date) < kNightWindow) {
+    if (date.size() >= 2 && daysBack(date) < kNightWindow) {
       figures.nightLandings90 += profile.currencyValues[slot];
     }
   }
   const auto& fields = profile.pilotProfile;
-  figures.biennialDue = daysBack(todayNumber, fields[kBiennialDate]) > kReviewInterval;
-  figures.medicalDue = daysBack(todayNumber, fields[kMedicalDate]) > kReviewInterval;
-  figures.licenseExpired = daysBack(todayNumber, fields[kExpirationDate]) > 0;
+  figures.biennialDue = daysBack(fields[kBiennialDate]) > kReviewInterval;
+  figures.medicalDue = daysBack(fields[kMedicalDate]) > kReviewInterval;
+  figures.licenseExpired = daysBack(fields[kExpirationDate]) > 0;
   for (std::size_t slot = kFirstIfrSlot; slot < profile.currencyDates.size(); ++slot) {
     const std::string& date = profile.currencyDates[slot];
     if (date.size() < 2) continue;
     const float value = profile.currencyValues[slot];
     figures.ifrEntryHours[slot - kFirstIfrSlot] = ifrHours(value);
-    if (daysBack(todayNumber, date) < kIfrWindow) {
+    if (daysBack(date) < kIfrWindow) {
       figures.approaches6Months += ifrApproaches(value);
       figures.ifrHours6Months += ifrHours(value);
     }

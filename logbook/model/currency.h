@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "logbook/model/dates.h"
 #include "logbook/model/profile.h"
 
 namespace logbook {
@@ -28,9 +29,9 @@ constexpr float kNightLandingsNeeded = 3;
 float ifrApproaches(float packedEntry);
 float ifrHours(float packedEntry);
 
-// The figures of profile on the day todayNumber. A slot whose date has fewer
-// than 2 characters counts nothing; an empty biennial or medical date is due
-// and an empty expiration date expired.
-CurrencyFigures currencyFigures(const LogbookProfile& profile, int todayNumber);
+// The figures of profile on the day todayNumber, its dates read in century.
+// A slot whose date has fewer than 2 characters counts nothing; an empty
+// biennial or medical date is due and an empty expiration date expired.
+CurrencyFigures currencyFigures(const LogbookProfile& profile, CenturyWindow century, int todayNumber);
 
 }  // namespace logbook

@@ -15,12 +15,44 @@ DateParts dateParts(std::string_view dateText) {
   return parts;
 }
 
-int dayNumber(std::string_view dateText) {
-  const DateParts parts = dateParts(dateText);
-  const double number = 30.0 * parts.month - 30.0 + parts.day + 365.0 * parts.year;
+namespace {
+
+constexpr int kFirstCenturyYear = 1900;
+// A suite date in years 00 to 79 is in 2000 to 2079; the window starts 89
+// years before it.
+constexpr int kLastYearOf2000s = 79;
+constexpr int kYearsBack = 89;
+
+}  // namespace
+
+CenturyWindow CenturyWindow::around(std::string_view suiteDate) {
+  const double year = std::floor(dateParts(suiteDate).year);
+  if (!(year >= 0 && year <= kLastYearOf2000s)) return CenturyWindow();
+  return CenturyWindow(2000 + static_cast<int>(year) - kYearsBack);
+}
+
+double CenturyWindow::fullYear(double twoDigitYear) const {
+  double year = kFirstCenturyYear + twoDigitYear;
+  if (twoDigitYear >= 0 && twoDigitYear < 100 && year < firstYear_) year += 100;
+  return year;
+}
+
+std::string CenturyWindow::selectionStart() const {
+  if (firstYear_ == kFirstCenturyYear) return "01-01-01";
+  return "01-01-" + twoDigits(firstYear_ % 100);
+}
+
+int dayNumber(double month, double day, double twoDigitYear, CenturyWindow window) {
+  const double years = window.fullYear(twoDigitYear) - kFirstCenturyYear;
+  const double number = 30.0 * month - 30.0 + day + 365.0 * years;
   if (!(number > INT_MIN)) return INT_MIN;
   if (!(number < INT_MAX)) return INT_MAX;
   return static_cast<int>(std::floor(number));
+}
+
+int dayNumber(std::string_view dateText, CenturyWindow window) {
+  const DateParts parts = dateParts(dateText);
+  return dayNumber(parts.month, parts.day, parts.year, window);
 }
 
 std::string twoDigits(int value) {

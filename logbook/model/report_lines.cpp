@@ -62,7 +62,7 @@ std::string firstPageHeader(std::string_view suiteDate, std::string_view pilotNa
 }
 
 std::string flightLines(const ReportFlight& flight, std::string_view aircraftName) {
-  std::string text = flight.dateText + " ";
+  std::string text = flight.date.text + " ";
   text += aircraftName.substr(0, 20);
   placeAt(text, 35, std::string_view(flight.remarks).substr(0, 40));
   return line(text) + figuresLine(flight.tenths);

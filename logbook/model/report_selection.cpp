@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "logbook/model/dates.h"
-#include "logbook/model/flight_code.h"
-
 namespace logbook {
 namespace {
 
@@ -59,9 +56,7 @@ bool passesUse(std::string_view use, const ReportFlight& flight) {
 ReportFlight decodeReportFlight(const FlightRecord& record) {
   const std::string_view code = record.flightCode;
   ReportFlight flight;
-  const FlightDate date = decodeFlightDate(packedField(code, 0, 2));
-  flight.dateText = date.text;
-  flight.dayNumber = 30 * date.month - 30 + date.day + 365 * date.year;
+  flight.date = decodeFlightDate(packedField(code, 0, 2));
   flight.aircraftNumber = kAircraftPosition < code.size()
                               ? static_cast<unsigned char>(code[kAircraftPosition]) - kAircraftOffset
                               : -kAircraftOffset;
@@ -82,13 +77,15 @@ std::string aircraftNameOf(int number, const std::array<std::string, 31>& aircra
   return aircraftList[static_cast<std::size_t>(number)];
 }
 
-DateLimits dateLimits(const PrintSelection& selection) {
-  return {dayNumber(selection[kStartDate]), dayNumber(selection[kStopDate])};
+DateLimits dateLimits(const PrintSelection& selection, CenturyWindow century) {
+  return {century, dayNumber(selection[kStartDate], century), dayNumber(selection[kStopDate], century)};
 }
 
 bool selectsFlight(const PrintSelection& selection, DateLimits limits, const ReportFlight& flight,
                    std::string_view aircraftName) {
-  if (flight.dayNumber < limits.lower || flight.dayNumber > limits.upper) return false;
+  const FlightDate& date = flight.date;
+  const int day = dayNumber(date.month, date.day, date.year, limits.century);
+  if (day < limits.lower || day > limits.upper) return false;
   if (selection[kAircraftName] != kAllFlights && aircraftName != selection[kAircraftName]) return false;
   return passesColumns(selection, flight) && passesUse(selection[kUse], flight);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "logbook/model/dates.h"
+#include "logbook/model/flight_code.h"
 #include "logbook/model/flight_log.h"
 #include "logbook/model/hour_columns.h"
 
@@ -27,8 +29,7 @@ constexpr std::string_view kAllFlights = "ALL";
 // One logged flight as the report reads it: the ten figures in whole tenths
 // of an hour, TOTAL = SEL + MEL + OTHER and NIGHT, IFR, DUAL the rest of it.
 struct ReportFlight {
-  std::string dateText;  // MM-DD-YY as decoded
-  int dayNumber = 0;
+  FlightDate date;         // as decoded; its text is the MM-DD-YY printed
   int aircraftNumber = 0;  // the index in the aircraft list; any value for a damaged record
   std::array<int, kHourColumns> tenths{};
   std::string remarks;
@@ -41,12 +42,14 @@ ReportFlight decodeReportFlight(const FlightRecord& record);
 // a number outside the list.
 std::string aircraftNameOf(int number, const std::array<std::string, 31>& aircraftList);
 
-// The date range of a selection as day numbers, both ends included.
+// The date range of a selection as day numbers, both ends included, and the
+// century window in which the flights' years are read.
 struct DateLimits {
+  CenturyWindow century;
   int lower = 0;
   int upper = 0;
 };
-DateLimits dateLimits(const PrintSelection& selection);
+DateLimits dateLimits(const PrintSelection& selection, CenturyWindow century);
 
 // The eight tests in their order. aircraftName is the name the flight's
 // aircraft number has in the aircraft list (empty when it has none).

@@ -98,7 +98,7 @@ void showHoursBlock(suite::Platform& platform, const LogbookProfile& logbook) {
 }  // namespace
 
 void computeCurrency(LogbookContext& context) {
-  context.currency = currencyFigures(context.logbook, context.todayNumber);
+  context.currency = currencyFigures(context.logbook, context.century, context.todayNumber);
 }
 
 Screen showLogbookScreen(LogbookContext& context) {

@@ -66,7 +66,7 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& p
     showReportProblem(platform, "Printer problem", printerProblemReason(printer.status()));
     return ReportEnd::failed;
   };
-  const DateLimits limits = dateLimits(selection);
+  const DateLimits limits = dateLimits(selection, context.century);
   showPrintingScreen(platform);
   if (!printer.print(
           firstPageHeader(context.state.suiteDate, context.logbook.pilotProfile[kPilotName], selection))) {

@@ -15,7 +15,8 @@ TEST(DemoLogbook, ShowsEveryColourAroundAnySuiteDate) {
     ASSERT_TRUE(demo) << suiteDate;
     const ProfileRead read = parseProfile(profileBytes(demo->profile));
     ASSERT_TRUE(read.profile) << suiteDate;
-    const CurrencyFigures figures = currencyFigures(*read.profile, dayNumber(suiteDate));
+    const CenturyWindow century = CenturyWindow::around(suiteDate);
+    const CurrencyFigures figures = currencyFigures(*read.profile, century, dayNumber(suiteDate, century));
     EXPECT_GE(figures.nightLandings90, 3) << suiteDate;
     EXPECT_FALSE(figures.ifrCurrent) << suiteDate;
     EXPECT_GT(figures.approaches6Months, 0) << suiteDate;
@@ -25,7 +26,7 @@ TEST(DemoLogbook, ShowsEveryColourAroundAnySuiteDate) {
   }
 }
 
-TEST(DemoLogbook, FlightsOfTwoYearsAddUpToTheTotals) {
+TEST(DemoLogbook, FlightsInTheOrderOfTheCalendarAddUpToTheTotals) {
   const std::optional<DemoLogbook> demo = makeDemoLogbook("03-15-25");
   ASSERT_TRUE(demo);
   std::string bytes;
@@ -33,17 +34,19 @@ TEST(DemoLogbook, FlightsOfTwoYearsAddUpToTheTotals) {
   const std::vector<FlightRecord> flights = parseFlightLog(bytes);
   ASSERT_GE(flights.size(), 24U);
   ASSERT_EQ(flights.size(), demo->flights.size());
+  const CenturyWindow century = CenturyWindow::around("03-15-25");
+  EXPECT_EQ(decodeFlightDate(flights.front().flightCode.substr(0, 2)).year, 97);
   int totalTenths = 0;
-  int previousDay = dayNumber("03-15-23");
+  int previousDay = dayNumber(century.selectionStart(), century);
   for (const FlightRecord& flight : flights) {
     ASSERT_EQ(flight.flightCode.size(), 15U);
     const int aircraft = static_cast<unsigned char>(flight.flightCode[2]) - 50;
     EXPECT_TRUE(aircraft >= 1 && aircraft <= 4);
     EXPECT_LE(flight.remarks.size(), 40U);
     EXPECT_EQ(flight.remarks.find_first_of(",\""), std::string::npos);
-    const int day = dayNumber(decodeFlightDate(flight.flightCode.substr(0, 2)).text);
+    const int day = dayNumber(decodeFlightDate(flight.flightCode.substr(0, 2)).text, century);
     EXPECT_GE(day, previousDay);
-    EXPECT_LE(day, dayNumber("03-15-25"));
+    EXPECT_LE(day, dayNumber("03-15-25", century));
     previousDay = day;
     for (std::size_t field : {3U, 5U, 7U}) totalTenths += decodeTenths(flight.flightCode.substr(field, 2));
   }

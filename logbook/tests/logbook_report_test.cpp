@@ -121,6 +121,29 @@ TEST_F(LogbookReport, BusinessFlightsPrintTheirAt) {
   EXPECT_EQ(paper().find("KDEN-KCOS"), std::string::npos);
 }
 
+// On today's suite date the default selection starts at the first day of
+// the century window: every flight up to the suite date prints, those of the
+// 1990s and of year 00 among them.
+TEST_F(LogbookReport, TodaysDefaultSelectionPrintsTheFlightsOfEveryDecade) {
+  state.suiteDate = "12-25-26";
+  const testing::StoredHours hours{.sel = 1.0F, .day = 1.0F, .vfr = 1.0F, .pic = 1.0F};
+  const std::vector<FlightRecord> flights = {
+      loggedFlight("05-05-98", 1, hours, "KDEN-KCOS"), loggedFlight("09-10-00", 1, hours),
+      loggedFlight("06-01-26", 2, hours), loggedFlight("12-26-26", 1, hours)};
+  tp.writeFile("pllog.dat", testing::flightLogBytes(flights));
+  tp.terminal.then([&] {
+    EXPECT_EQ(tp.text(10, 20, 38), "Date to start selection.:     01-01-37");
+    EXPECT_EQ(tp.text(11, 20, 38), "Date to stop selection..:     12-25-26");
+  });
+  tp.terminal.type("PA");
+  run(2);
+  const PrintSelection selection = {"01-01-37", "12-25-26", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"};
+  Printout printout(state.aircraftList);
+  const std::string printedFlights = printout.flights({flights[0], flights[1], flights[2]});
+  EXPECT_EQ(paper(), kProbeLine + firstPageHeader("12-25-26", "JOHN Q PILOT", selection) + printedFlights +
+                         printout.end());
+}
+
 TEST_F(LogbookReport, PagesCloseAfterFourteenFlightsThenEveryTwentyOne) {
   std::vector<FlightRecord> flights;
   for (int flight = 1; flight <= 36; ++flight) {

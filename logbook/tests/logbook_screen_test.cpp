@@ -88,6 +88,23 @@ TEST_F(LogbookScreenTest, WarnsOfDueDatesAndShortCurrency) {
   EXPECT_EQ(attr(10, 55), normal());
 }
 
+// On today's suite date the dates of the 1990s lie in the past.
+TEST_F(LogbookScreenTest, WarnsOfDatesOfThe1990sOnTodaysSuiteDate) {
+  state.suiteDate = "12-25-26";
+  LogbookProfile p = samplePilot();
+  p.pilotProfile[kBiennialDate] = "06-01-26";
+  p.pilotProfile[kMedicalDate] = "06-01-98";
+  p.pilotProfile[kExpirationDate] = "03-01-99";
+  p.currencyDates = {"11-01-99", "12-01-99", "12-20-26", "", "", ""};
+  p.currencyValues = {5, 5, 1, 0, 0, 0};
+  showScreen(p);
+  EXPECT_EQ(attr(8, 25), normal());
+  EXPECT_EQ(attr(9, 25), warning());
+  EXPECT_EQ(attr(13, 25), warning());
+  EXPECT_EQ(row(8).substr(55, 17), "90 DAY TOTAL: 1.0");
+  EXPECT_EQ(attr(8, 56), warning());
+}
+
 TEST_F(LogbookScreenTest, CutsLongProfileValues) {
   LogbookProfile p = samplePilot();
   p.pilotProfile[kStreet] = std::string(25, 'S') + "TAIL";

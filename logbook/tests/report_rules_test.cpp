@@ -14,13 +14,15 @@ using testing::loggedFlight;
 using testing::printed;
 using testing::printedAt;
 
+const CenturyWindow kCentury1989 = CenturyWindow::around("12-25-89");
+
 PrintSelection allFlights() { return {"01-01-01", "12-25-89", "ALL", "ALL", "ALL", "ALL", "ALL", "ALL"}; }
 
 TEST(ReportFlight, DecodesTheStoredFiguresAndDerivesTheRest) {
   const ReportFlight flight = decodeReportFlight(
       loggedFlight("10-10-89", 3, {.mel = 1.2F, .day = 1.2F, .vfr = 0.7F, .pic = 1.2F}, "@X"));
-  EXPECT_EQ(flight.dateText, "10-10-89");
-  EXPECT_EQ(flight.dayNumber, 30 * 10 - 30 + 10 + 365 * 89);
+  EXPECT_EQ(flight.date.text, "10-10-89");
+  EXPECT_EQ(flight.date.year, 89);
   EXPECT_EQ(flight.aircraftNumber, 3);
   EXPECT_EQ(flight.tenths, (std::array<int, kHourColumns>{0, 12, 0, 12, 0, 7, 5, 12, 0, 12}));
   EXPECT_EQ(flight.remarks, "@X");
@@ -80,7 +82,7 @@ TEST(ReportSelection, EachCriterionTestsItsColumn) {
     PrintSelection selection = allFlights();
     selection[c.criterion] = c.value;
     const ReportFlight flight = decodeReportFlight(loggedFlight("06-15-89", 1, c.hours, c.remarks));
-    EXPECT_EQ(selectsFlight(selection, dateLimits(selection), flight, "CESSNA 152"), c.selected)
+    EXPECT_EQ(selectsFlight(selection, dateLimits(selection, kCentury1989), flight, "CESSNA 152"), c.selected)
         << c.value << " with remarks '" << c.remarks << "'";
   }
 }
@@ -91,8 +93,8 @@ TEST(ReportSelection, DatesCountByDayNumberBothEndsIncluded) {
     PrintSelection selection = allFlights();
     selection[kStartDate] = start;
     selection[kStopDate] = stop;
-    return selectsFlight(selection, dateLimits(selection), decodeReportFlight(loggedFlight(date, 1, hours)),
-                         "X");
+    return selectsFlight(selection, dateLimits(selection, kCentury1989),
+                         decodeReportFlight(loggedFlight(date, 1, hours)), "X");
   };
   EXPECT_TRUE(selects("02-01-89", "12-25-89", "01-31-89"));
   EXPECT_TRUE(selects("01-01-01", "12-25-89", "12-25-89"));
@@ -101,13 +103,34 @@ TEST(ReportSelection, DatesCountByDayNumberBothEndsIncluded) {
   EXPECT_FALSE(selects("12-25-89", "01-01-89", "06-01-89"));
 }
 
+// With today's suite date the default selection runs from the first day of
+// the century window, so the flights of the 1990s and of year 00 print.
+TEST(ReportSelection, ASuiteDateAfter2000ReadsYearsInItsWindow) {
+  const CenturyWindow century = CenturyWindow::around("12-25-26");
+  PrintSelection selection = allFlights();
+  selection[kStartDate] = century.selectionStart();
+  selection[kStopDate] = "12-25-26";
+  const DateLimits limits = dateLimits(selection, century);
+  const testing::StoredHours hours{.sel = 1.0F, .day = 1.0F, .vfr = 1.0F, .pic = 1.0F};
+  const auto selects = [&](const char* date) {
+    return selectsFlight(selection, limits, decodeReportFlight(loggedFlight(date, 1, hours)), "X");
+  };
+  EXPECT_EQ(selection[kStartDate], "01-01-37");
+  for (const char* date : {"01-01-37", "05-05-98", "09-10-00", "12-25-26"})
+    EXPECT_TRUE(selects(date)) << date;
+  for (const char* date : {"12-31-36", "12-26-26", "01-01-30"}) EXPECT_FALSE(selects(date)) << date;
+  selection[kStartDate] = "01-01-01";
+  EXPECT_FALSE(selectsFlight(selection, dateLimits(selection, century),
+                             decodeReportFlight(loggedFlight("05-05-98", 1, hours)), "X"));
+}
+
 TEST(ReportSelection, AircraftNamesMatchExactly) {
   PrintSelection selection = allFlights();
   selection[kAircraftName] = "CESSNA 152";
   const ReportFlight flight = decodeReportFlight(loggedFlight("06-15-89", 1, {.sel = 1.0F, .day = 1.0F}));
-  EXPECT_TRUE(selectsFlight(selection, dateLimits(selection), flight, "CESSNA 152"));
-  EXPECT_FALSE(selectsFlight(selection, dateLimits(selection), flight, "CESSNA 152 "));
-  EXPECT_FALSE(selectsFlight(selection, dateLimits(selection), flight, ""));
+  EXPECT_TRUE(selectsFlight(selection, dateLimits(selection, kCentury1989), flight, "CESSNA 152"));
+  EXPECT_FALSE(selectsFlight(selection, dateLimits(selection, kCentury1989), flight, "CESSNA 152 "));
+  EXPECT_FALSE(selectsFlight(selection, dateLimits(selection, kCentury1989), flight, ""));
 }
 
 TEST(ReportLines, FirstPageHeaderHoldsTheCriteriaInFull) {

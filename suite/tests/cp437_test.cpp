@@ -33,6 +33,15 @@ TEST(Cp437, EveryByteReadsBackFromItsGlyph) {
   EXPECT_EQ(cp437FromUnicode(U' '), 0x20);
 }
 
+TEST(Cp437, TextBecomesUtf8GlyphByGlyph) {
+  EXPECT_EQ(utf8FromCp437("CAF\x82 \x9C"
+                          "5"),
+            "CAF\xC3\xA9 \xC2\xA3"
+            "5");
+  EXPECT_EQ(utf8FromCp437(std::string("\t\0\xDB", 3)), "\xE2\x97\x8B \xE2\x96\x88");
+  EXPECT_EQ(utf8FromCp437("KDEN-KCOS"), "KDEN-KCOS");
+}
+
 TEST(Cp437, TypedCharactersFindTheirByte) {
   EXPECT_EQ(cp437FromUnicode(U'a'), 'a');
   EXPECT_EQ(cp437FromUnicode(U'ñ'), 0xA4);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "logbook/csv/exported_flight.h"
+
+namespace logbook::csv {
+
+// Which instrument column takes the logbook's IFR figure, which does not say
+// whether the conditions were actual or simulated.
+enum class IfrColumn { actual, simulated };
+
+// The flights as MyFlightbook's CSV import reads them: a header row and one
+// row a flight, in the log's order, CR LF after every row.
+std::string myFlightbookCsv(const std::vector<ExportedFlight>& flights, IfrColumn ifr);
+
+// The flights in the layout of ForeFlight's logbook import template: its
+// first row, the Aircraft Table (one row for each aircraft the flights name,
+// in the order of first use, its class from the category of most of its
+// hours) and the Flights Table with every column of the template. Every row
+// has the 69 fields of the Flights Table.
+std::string foreFlightCsv(const std::vector<ExportedFlight>& flights, IfrColumn ifr);
+
+}  // namespace logbook::csv

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "logbook/csv/logbook_export.h"
+
+namespace logbook::csv {
+
+// What the export tells the pilot when it is done, a line each: the number of
+// flights written, the sums of the ten columns over them, the totals of
+// "pl.dat", and the difference, which is what was carried forward before the
+// first logged flight: the starting totals to enter in the new logbook.
+std::string exportSummary(const LogbookExport& read);
+
+}  // namespace logbook::csv

@@ -1,0 +1,85 @@
+#include "logbook/csv/logbook_export.h"
+
+#include "logbook/model/flight_log.h"
+#include "logbook/model/report_selection.h"
+#include "logbook/model/storage_option.h"
+
+namespace logbook::csv {
+namespace {
+
+constexpr std::size_t kFlightCodeLength = 15;
+
+std::string recordProblem(const std::string& log, int number, const std::string& what) {
+  return log + ": record " + std::to_string(number) + " " + what + "; it was left out";
+}
+
+// The flights of the log's bytes, and the records left out.
+void readFlights(std::string_view bytes, const suite::SuiteState& state, LogbookExport& read) {
+  const CenturyWindow century = CenturyWindow::around(state.suiteDate);
+  const std::string& log = read.files.flightLogFile;
+  FlightLogReader records(bytes);
+  int number = 0;
+  while (const std::optional<FlightRecord> record = records.next()) {
+    ++number;
+    if (record->flightCode.size() != kFlightCodeLength) {
+      read.problems.push_back(recordProblem(log, number,
+                                            "is damaged (its flight code is " +
+                                                std::to_string(record->flightCode.size()) +
+                                                " characters, not 15)"));
+      continue;
+    }
+    const ReportFlight flight = decodeReportFlight(*record);
+    const std::optional<ExportedFlight> exported =
+        exportedFlight(flight, aircraftNameOf(flight.aircraftNumber, state.aircraftList), century);
+    if (!exported) {
+      read.problems.push_back(
+          recordProblem(log, number, "is damaged (its date " + flight.date.text + " is no calendar date)"));
+      continue;
+    }
+    read.flights.push_back(*exported);
+  }
+  if (logDamageOf(bytes).cutOffEnd) {
+    read.problems.push_back(log + ": the last record (record " + std::to_string(number + 1) +
+                            ") is cut off; it was left out");
+  }
+}
+
+}  // namespace
+
+LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& state) {
+  LogbookExport read;
+  if (!keepsFiles(state)) {
+    read.refusal = "the storage option " + suite::optionText(state.storageOption()) +
+                   " of the suite state keeps no logbook files";
+    return read;
+  }
+  read.files = logbookFilesOf(state);
+  std::string intent;
+  if (disk.readFile(read.files.intentFile, intent).error != suite::DiskError::fileNotFound) {
+    read.refusal = "a change of the logbook was cut off (" + read.files.intentFile +
+                   " is there); start the logbook once to finish it";
+    return read;
+  }
+  ProfileLoad load = loadProfile(disk, read.files.profileFile);
+  if (load.outcome == ProfileLoad::Outcome::firstStart) {
+    read.refusal = "there is no logbook file " + read.files.profileFile;
+    return read;
+  }
+  if (load.outcome == ProfileLoad::Outcome::unusable) {
+    read.refusal = "the logbook file " + read.files.profileFile + " cannot be used: " + load.problem;
+    return read;
+  }
+  read.profile = std::move(load.profile);
+  std::string bytes;
+  if (const suite::DiskStatus status = disk.readFile(read.files.flightLogFile, bytes); !status.ok()) {
+    if (status.error != suite::DiskError::fileNotFound) {
+      read.refusal = "the flight log " + read.files.flightLogFile + " cannot be read: " + status.reason;
+      return read;
+    }
+    bytes.clear();
+  }
+  readFlights(bytes, state, read);
+  return read;
+}
+
+}  // namespace logbook::csv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logbook/csv/exported_flight.h"
+#include "logbook/model/logbook_commit.h"
+#include "logbook/model/profile.h"
+#include "suite/disk.h"
+#include "suite/suite_state.h"
+
+namespace logbook::csv {
+
+// The logbook as the CSV export reads it: the profile with its totals and
+// every whole flight of the log, in the log's order. Nothing is written.
+struct LogbookExport {
+  std::optional<std::string> refusal;  // why the logbook cannot be exported at all
+  LogbookFiles files;
+  LogbookProfile profile;
+  std::vector<ExportedFlight> flights;
+  std::vector<std::string> problems;  // records left out, each by its position
+};
+
+// Finds "pl.dat" and "pllog.dat" as the logbook does (storage option, drive
+// letters, DOS names) and reads them. A missing "pl.dat", one that cannot be
+// used, a log that cannot be read or a change the logbook has not finished
+// is a refusal; a missing log holds no flights. A record whose flight code is
+// not 15 characters or gives no calendar date, and a cut-off last record,
+// are left out and named among the problems.
+LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& state);
+
+}  // namespace logbook::csv

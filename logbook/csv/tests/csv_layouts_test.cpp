@@ -1,0 +1,155 @@
+#include "logbook/csv/csv_layouts.h"
+
+#include <gtest/gtest.h>
+
+#include "logbook/csv/csv_text.h"
+#include "logbook/csv/exported_flight.h"
+#include "logbook/tests/sample_logbook.h"
+
+namespace logbook::csv {
+namespace {
+
+using logbook::testing::loggedFlight;
+
+TEST(CsvText, QuotesOnlyWhatNeedsIt) {
+  const std::pair<std::string, std::string> cases[] = {{"KDEN-KCOS", "KDEN-KCOS"},
+                                                       {"", ""},
+                                                       {" LEADING BLANK ", " LEADING BLANK "},
+                                                       {"A,B", "\"A,B\""},
+                                                       {"SAY \"AGAIN\"", "\"SAY \"\"AGAIN\"\"\""},
+                                                       {"TWO\r\nLINES", "\"TWO\r\nLINES\""}};
+  for (const auto& [text, field] : cases) EXPECT_EQ(csvField(text), field) << text;
+  EXPECT_EQ(csvRow({"A", "B,C"}, 4), "A,\"B,C\",,\r\n");
+  EXPECT_EQ(tenthsText(44), "4.4");
+  EXPECT_EQ(tenthsText(0), "0.0");
+  EXPECT_EQ(tenthsText(62499), "6249.9");
+}
+
+TEST(ExportedFlight, TailNumberModelAndRouteComeFromTheTexts) {
+  const std::pair<std::string, AircraftIdentity> names[] = {
+      {"N4455Q C172", {"N4455Q", "C172"}},
+      {"N4455Q", {"N4455Q", ""}},
+      {"  N733TW  CESSNA 210  ", {"N733TW", "CESSNA 210"}},
+      {"", {"", ""}},
+      {"D-EFGH R\x82MY", {"D-EFGH", "R\xC3\xA9MY"}},
+  };
+  for (const auto& [name, identity] : names) EXPECT_EQ(aircraftIdentity(name), identity) << name;
+
+  const std::pair<std::string, std::vector<std::string>> routes[] = {
+      {"DEN-COS", {"DEN", "COS"}},
+      {"@KDEN-KASE CLIENT MEETING", {"KDEN", "KASE"}},
+      {"KAPA-1V6-KAPA", {"KAPA", "1V6", "KAPA"}},
+      {"KLMO AEROBATIC LESSON", {}},
+      {"2-3 HOURS OF PATTERN WORK", {}},
+      {"DEN- COS", {}},
+      {"TOUCH-AND-GO", {}},
+      {"", {}},
+  };
+  for (const auto& [remarks, points] : routes) {
+    const std::optional<FlightRoute> route = routeOf(remarks);
+    EXPECT_EQ(route ? route->points : std::vector<std::string>{}, points) << remarks;
+  }
+}
+
+TEST(ExportedFlight, AFlightCodeThatGivesNoDateIsNoFlight) {
+  ReportFlight flight = decodeReportFlight(loggedFlight("05-05-98", 1, {.sel = 1.0F}));
+  const CenturyWindow century = CenturyWindow::around("12-25-26");
+  EXPECT_EQ(exportedFlight(flight, "N1 C152", century)->date, "1998-05-05");
+  flight.date.month = 0;
+  EXPECT_FALSE(exportedFlight(flight, "N1 C152", century));
+  flight.date = {2, 31, 104, "02-31-04"};
+  EXPECT_FALSE(exportedFlight(flight, "N1 C152", century));
+}
+
+std::vector<ExportedFlight> twoFlights() {
+  const CenturyWindow century = CenturyWindow::around("12-25-26");
+  const ReportFlight single = decodeReportFlight(loggedFlight(
+      "05-05-98", 1, {.sel = 1.5F, .day = 1.0F, .vfr = 1.2F, .pic = 1.5F}, "KDEN-KCOS-KPUB \"FIRST\", SOLO"));
+  const ReportFlight twin = decodeReportFlight(
+      loggedFlight("09-10-00", 2, {.mel = 2.0F, .day = 2.0F, .vfr = 2.0F, .pic = 0.0F}, "@TWIN TRAINING"));
+  return {*exportedFlight(single, "N4455Q C172", century), *exportedFlight(twin, "N55PA PA34", century)};
+}
+
+std::vector<std::string> lines(const std::string& csv) {
+  std::vector<std::string> result;
+  std::size_t from = 0;
+  for (std::size_t end; (end = csv.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    result.push_back(csv.substr(from, end - from));
+  }
+  EXPECT_EQ(from, csv.size()) << "a row without CR LF";
+  return result;
+}
+
+TEST(MyFlightbookLayout, OneRowAFlightUnderTheImportersColumnNames) {
+  for (IfrColumn ifr : {IfrColumn::actual, IfrColumn::simulated}) {
+    const std::vector<std::string> rows = lines(myFlightbookCsv(twoFlights(), ifr));
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0], std::string("Date,Tail Number,Model,Total Flight Time,PIC,Dual Received,Night,") +
+                           (ifr == IfrColumn::actual ? "IMC" : "Simulated Instrument") +
+                           ",Route,Comments,Alternate Cat/Class");
+    EXPECT_EQ(rows[1],
+              "1998-05-05,N4455Q,C172,1.5,1.5,0.0,0.5,0.3,KDEN-KCOS-KPUB,"
+              "\"KDEN-KCOS-KPUB \"\"FIRST\"\", SOLO\",");
+    EXPECT_EQ(rows[2], "2000-09-10,N55PA,PA34,2.0,0.0,2.0,0.0,0.0,,@TWIN TRAINING,2");
+  }
+}
+
+// The rows of ForeFlight's published logbook import template, as a pilot
+// downloads it, filled to the 69 columns of its Flights Table.
+std::string templateRow(const std::string& text) {
+  std::size_t fields = 1;
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) ++fields;
+  }
+  return text + std::string(69 - fields, ',');
+}
+
+TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
+  const std::vector<std::string> rows = lines(foreFlightCsv(twoFlights(), IfrColumn::simulated));
+  const std::vector<std::string> expected = {
+      templateRow("ForeFlight Logbook Import ,This row is required for importing into ForeFlight. "
+                  "Do not delete or modify. "),
+      templateRow(""),
+      templateRow("Aircraft Table"),
+      templateRow("Text,Text,Text,YYYY,Text,Text,Text,Text,Text,Boolean,Boolean,Boolean,Boolean"),
+      templateRow("AircraftID,equipType,TypeCode,Year,Make,Model,GearType,EngineType,Category/Class,"
+                  "complexAircraft,highPerformance,pressurized,taa"),
+      templateRow("N4455Q,aircraft,,,,C172,,,airplane_single_engine_land"),
+      templateRow("N55PA,aircraft,,,,PA34,,,airplane_multi_engine_land"),
+      templateRow(""),
+      templateRow(
+          "Flights Table,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,#;type;runway;airport;comments,,,,,,,,,,,"
+          "name;role;email;phone"),
+      "Date,Text,Text,Text,Text,HH:MM,HH:MM,HH:MM,HH:MM,HH:MM,HH:MM,Decimal or HH:MM,Decimal or HH:MM,"
+      "Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,"
+      "Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Number,Decimal,Number,Number,Number,Number,Number,"
+      "Number,Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Decimal,Decimal,Decimal,"
+      "Decimal,Number,Packed Detail,Packed Detail,Packed Detail,Packed Detail,Packed Detail,Packed Detail,"
+      "Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Text,Text,Packed Detail,Packed Detail,Packed "
+      "Detail,"
+      "Packed Detail,Packed Detail,Packed Detail,Text,Boolean,Boolean,Boolean,Boolean,Boolean,Text,Decimal,"
+      "Decimal or HH:MM,Number,Date,DateTime,Boolean",
+      "Date,AircraftID,From,To,Route,TimeOut,TimeOff,TimeOn,TimeIn,OnDuty,OffDuty,TotalTime,PIC,SIC,Night,"
+      "Solo,"
+      "CrossCountry,PICUS,MultiPilot,IFR,Examiner,NVG,NVGOps,Distance,Takeoff Day,Takeoff Night,"
+      "Landing Full-Stop Day,Landing Full-Stop Night,Landing Touch-and-Go Day,Landing Touch-and-Go Night,"
+      "ActualInstrument,SimulatedInstrument,GroundTraining,GroundTrainingGiven,HobbsStart,HobbsEnd,TachStart,"
+      "TachEnd,Holds,Approach1,Approach2,Approach3,Approach4,Approach5,Approach6,DualGiven,DualReceived,"
+      "SimulatedFlight,InstructorName,InstructorComments,Person1,Person2,Person3,Person4,Person5,Person6,"
+      "PilotComments,Flight Review,IPC,Checkride,FAA 61.58,NVG Proficiency,[Text]CustomFieldName,"
+      "[Numeric]CustomFieldName,[Hours]CustomFieldName,[Counter]CustomFieldName,[Date]CustomFieldName,"
+      "[DateTime]CustomFieldName,[Toggle]CustomFieldName",
+      templateRow("1998-05-05,N4455Q,KDEN,KPUB,KCOS,,,,,,,1.5,1.5,,0.5,,,,,,,,,,,,,,,,,0.3,,,,,,,,,,,,,,,0.0,"
+                  ",,,,,,,,,"
+                  "\"KDEN-KCOS-KPUB \"\"FIRST\"\", SOLO\""),
+      templateRow("2000-09-10,N55PA,,,,,,,,,,2.0,0.0,,0.0,,,,,,,,,,,,,,,,,0.0,,,,,,,,,,,,,,,2.0,,,,,,,,,,"
+                  "@TWIN TRAINING"),
+  };
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "line " << i + 1;
+}
+
+}  // namespace
+}  // namespace logbook::csv
