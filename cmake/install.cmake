@@ -3,17 +3,12 @@
 # the Debian package CPack makes of it.
 
 # The programs, from wherever their folders define them.
-set(SUITE_INSTALLED_PROGRAMS avpl avlx avduat avrt avlib avkeys avdemo)
-foreach(program avplcsv)
-  if(TARGET ${program})
-    list(APPEND SUITE_INSTALLED_PROGRAMS ${program})
-  endif()
-endforeach()
+set(SUITE_INSTALLED_PROGRAMS avpl avlx avduat avrt avlib avplcsv avkeys avdemo)
 install(TARGETS ${SUITE_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual pages of man/, compressed as the system's own are (gzip -n keeps
-# the name and time out, so the same page gives the same bytes). A page is
-# installed when its program is built.
+# the name and time out, so the same page gives the same bytes). One page
+# a program, and avsuite(7).
 set(SUITE_MANUAL_PAGES)
 foreach(program ${SUITE_INSTALLED_PROGRAMS})
   list(APPEND SUITE_MANUAL_PAGES ${program}.1)
@@ -61,7 +56,8 @@ drawn on an 80 x 25 colour text screen in any terminal:
  - avduat, a serial-modem terminal with a dialing directory that
    captures a weather briefing and prints it;
  - avrt, the menu that starts them; avlib, which builds the
-   navigation libraries from CSV files; avkeys, a key tester; and
+   navigation libraries from CSV files; avplcsv, which writes the
+   logbook as CSV for today's logbooks; avkeys, a key tester; and
    avdemo, which lays out a demonstration logbook and libraries.
 Each program has a manual page; avsuite(7) tells the files, drives,
 printers and terminals they share.")
