@@ -28,11 +28,14 @@ void receiveFlood(benchmark::State& run, const FloodBench& bench, Receive receiv
   }
   run.counters["flood_bytes"] = static_cast<double>(bench.bytes());
   run.counters["exact"] = result.exact ? 1 : 0;
+  if (result.idleCpuSeconds) run.counters["idle_cpu"] = *result.idleCpuSeconds;
+  if (result.floodCpuSeconds) run.counters["flood_cpu"] = *result.floodCpuSeconds;
   if (result.screenShown) run.counters["screen"] = *result.screenShown ? 1 : 0;
 }
 
 void registerBenchmarks(const FloodBench& bench) {
   for (auto [name, receive] : {std::pair{"flood/avduat", &FloodBench::receiveWithDuat},
+                               {"flood/avduat_modem", &FloodBench::receiveThroughTheModem},
                                {"flood/picocom", &FloodBench::receiveWithPicocom},
                                {"flood/raw_pair", &FloodBench::receiveOnThePair}}) {
     benchmark::RegisterBenchmark(

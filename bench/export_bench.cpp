@@ -108,31 +108,17 @@ class ExportBench {
   SizedWorkspaces<ExportWorkspace> workspaces_{"airports"};
 };
 
-struct Figure {
-  const char* family;
-  void (ExportBench::*body)(benchmark::State&);
-};
-
 void registerBenchmarks(ExportBench& bench) {
-  const Figure figures[] = {
-      {"startup", &ExportBench::startUp},     {"startup_floor", &ExportBench::readStartUpFiles},
-      {"disk", &ExportBench::exportToDisk},   {"disk_floor", &ExportBench::writeExportFile},
-      {"pages", &ExportBench::turnPages},     {"pages_floor", &ExportBench::renderScreen},
-      {"printed", &ExportBench::printReport}, {"printed_floor", &ExportBench::writePrintedFile},
-  };
-  for (const Figure& figure : figures) {
-    benchmark::internal::Benchmark* registered =
-        benchmark::RegisterBenchmark(figure.family, [&bench, body = figure.body](benchmark::State& run) {
-          // A library the builder refused or a run that went astray.
-          try {
-            (bench.*body)(run);
-          } catch (const std::exception& failure) {
-            run.SkipWithError(failure.what());
-          }
-        });
-    for (const int airports : kSizes) registered->Arg(airports);
-    registered->Unit(benchmark::kMillisecond)->UseManualTime();
-  }
+  registerSizedFigures<ExportBench>(bench,
+                                    {{"startup", &ExportBench::startUp},
+                                     {"startup_floor", &ExportBench::readStartUpFiles},
+                                     {"disk", &ExportBench::exportToDisk},
+                                     {"disk_floor", &ExportBench::writeExportFile},
+                                     {"pages", &ExportBench::turnPages},
+                                     {"pages_floor", &ExportBench::renderScreen},
+                                     {"printed", &ExportBench::printReport},
+                                     {"printed_floor", &ExportBench::writePrintedFile}},
+                                    {kSizes[0], kSizes[1], kSizes[2]});
 }
 
 }  // namespace
@@ -140,15 +126,11 @@ void registerBenchmarks(ExportBench& bench) {
 
 // export_bench [Google Benchmark options]
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::ExportBench exports;
-  bench::registerBenchmarks(exports);
   bench::RatioTable table("airports", {{"startup", "startup_floor", "read files", bench::kGoalMs, true},
                                        {"disk", "disk_floor", "write once", bench::kGoalMs, true},
                                        {"pages", "pages_floor", "one render", bench::kGoalMs, false},
                                        {"printed", "printed_floor", "write once", bench::kGoalMs, true}});
-  benchmark::RunSpecifiedBenchmarks(&table);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runSizedBenchmarks(
+      argc, argv, [&] { bench::registerBenchmarks(exports); }, table);
 }

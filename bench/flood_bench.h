@@ -15,6 +15,10 @@ struct FloodResult {
   // Whether the screen showed the flood's last lines; nothing for a receiver
   // whose screen is not looked at.
   std::optional<bool> screenShown;
+  // For avduat: the CPU seconds it used in a second online with nothing
+  // coming, and while it took the flood.
+  std::optional<double> idleCpuSeconds;
+  std::optional<double> floodCpuSeconds;
 };
 
 // The DUAT benchmark: one flood of fixed pseudo-random bytes, sent as fast
@@ -32,6 +36,9 @@ class FloodBench {
   // avduat on the manual entry of its directory, in its terminal, capturing
   // to duat.tmp.
   FloodResult receiveWithDuat() const;
+  // avduat dialing a service on 127.0.0.1 through its built-in modem
+  // (AV_COM1=modem:tcp), the service sending the flood once connected.
+  FloodResult receiveThroughTheModem() const;
   // picocom with no mappings, no escape key and a log file.
   FloodResult receiveWithPicocom() const;
   // A reader on the pair's other end itself: what the pair costs at the least.

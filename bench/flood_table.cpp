@@ -1,5 +1,6 @@
 #include "bench/flood_table.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,14 @@ namespace {
 constexpr const char* kDuat = "flood/avduat";
 constexpr const char* kPicocom = "flood/picocom";
 constexpr const char* kRawPair = "flood/raw_pair";
+constexpr const char* kModem = "flood/avduat_modem";
+// Online with nothing coming, the program takes no CPU: under this a second.
+constexpr double kIdleCpuGoal = 0.005;
+
+double counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto found = run.counters.find(name);
+  return found == run.counters.end() ? 0 : found->second.value;
+}
 
 bool counterSet(const benchmark::BenchmarkReporter::Run& run, const char* name) {
   const auto counter = run.counters.find(name);
@@ -38,12 +47,15 @@ void FloodTable::takeFloodRun(const Run& run, bool median) {
   const double seconds = runMilliseconds(run) / 1000;
   if (seconds > 0) flood.megabytesPerSecond = run.counters.at("flood_bytes").value / seconds / 1e6;
   if (median) return;
+  flood.idleCpuSeconds = std::max(flood.idleCpuSeconds, counter(run, "idle_cpu"));
+  flood.floodCpuSeconds = counter(run, "flood_cpu");
   flood.exact = flood.exact && counterSet(run, "exact");
   flood.screenShown = flood.screenShown && counterSet(run, "screen");
 }
 
 void FloodTable::Finalize() {
   if (!floods_.empty()) printFloodTable(GetOutputStream());
+  if (floods_.count(kModem) != 0) printModemTable(GetOutputStream());
   ConsoleReporter::Finalize();
 }
 
@@ -79,6 +91,36 @@ void FloodTable::printFloodTable(std::ostream& out) const {
       {{"DUAT receive rate, capture byte-exact, last lines shown", formatted("%.1f MB/s", duat),
         formatted("picocom %.1f MB/s", picocom) + formatted(" (raw pair %.1f MB/s)", rate(kRawPair)), ratio,
         formatted(">= %.1f x picocom", kFloodGoal), checks && ratio >= kFloodGoal}});
+}
+
+void FloodTable::printModemTable(std::ostream& out) const {
+  const Flood& modem = floods_.at(kModem);
+  const auto pty = floods_.find(kDuat);
+  const bool both = !modem.failed && pty != floods_.end() && !pty->second.failed;
+  const double ratio = both && pty->second.megabytesPerSecond > 0
+                           ? modem.megabytesPerSecond / pty->second.megabytesPerSecond
+                           : 0;
+  const bool quiet = both && modem.idleCpuSeconds < kIdleCpuGoal;
+  const bool holds = ratio >= kModemGoal && quiet && modem.exact && modem.screenShown;
+  const auto value = [](bool known, double figure, const char* format) {
+    return known ? formatted(format, figure) : std::string(13, ' ') + "-";
+  };
+  out << "\n modem:tcp MB/s      pty MB/s     modem/pty    goal  holds  byte-exact  screen"
+         "      idle CPU s (modem, pty)   flood CPU s (modem, pty)\n"
+      << value(!modem.failed, modem.megabytesPerSecond, "%14.1f")
+      << value(both, both ? pty->second.megabytesPerSecond : 0, "%14.1f") << value(both, ratio, "%14.2f")
+      << formatted("  >= %.1f", kModemGoal) << "  " << (holds ? "yes  " : "no   ")
+      << (modem.exact && !modem.failed ? "  yes       " : "  no        ")
+      << (modem.screenShown && !modem.failed ? "last lines" : "not shown ")
+      << value(both, modem.idleCpuSeconds, "%14.3f")
+      << value(both, both ? pty->second.idleCpuSeconds : 0, "%8.3f")
+      << value(both, modem.floodCpuSeconds, "%20.2f")
+      << value(both, both ? pty->second.floodCpuSeconds : 0, "%8.2f") << '\n';
+  addSummaryRows(
+      {{"DUAT receive rate through modem:tcp, byte-exact, idle CPU",
+        formatted("%.1f MB/s", modem.megabytesPerSecond) + formatted(", idle %.3f s", modem.idleCpuSeconds),
+        formatted("pseudo-terminal %.1f MB/s", both ? pty->second.megabytesPerSecond : 0), ratio,
+        formatted(">= %.1f x the pseudo-terminal, idle CPU 0.00 s", kModemGoal), holds}});
 }
 
 }  // namespace bench

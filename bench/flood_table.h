@@ -12,7 +12,10 @@ namespace bench {
 // flood: the rate at which avduat, picocom and the bare pseudo-terminal pair
 // take the same flood, avduat's rate over picocom's against the goal of
 // twice, and whether every capture held the flood byte for byte and avduat's
-// screen showed its last lines. Runs name the flood's size in the counter
+// screen showed its last lines; then the same flood through the built-in
+// modem (family "flood/avduat_modem") against the pseudo-terminal, with the
+// CPU avduat used online and idle (counter "idle_cpu") and during the flood
+// ("flood_cpu"). Runs name the flood's size in the counter
 // "flood_bytes", its checks in the counters "exact" and "screen" (1 or 0); the
 // families are "flood/avduat", "flood/picocom" and "flood/raw_pair". With
 // repetitions the table takes their median rate; the checks must hold in
@@ -20,6 +23,8 @@ namespace bench {
 class FloodTable : public benchmark::ConsoleReporter {
  public:
   static constexpr double kFloodGoal = 2.0;
+  // The built-in modem against the pseudo-terminal: at least as fast.
+  static constexpr double kModemGoal = 1.0;
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
@@ -31,10 +36,13 @@ class FloodTable : public benchmark::ConsoleReporter {
     bool exact = true;
     bool screenShown = true;
     bool failed = false;
+    double idleCpuSeconds = 0;   // the most of any run
+    double floodCpuSeconds = 0;  // of the last run
   };
 
   void takeFloodRun(const Run& run, bool median);
   void printFloodTable(std::ostream& out) const;
+  void printModemTable(std::ostream& out) const;
 
   std::map<std::string, Flood> floods_;
 };

@@ -12,6 +12,8 @@ namespace {
 // Growth above this is more than linear: a time that grows with the square
 // of the size shows 3 at three times the smallest size.
 constexpr double kLinearGrowth = 1.5;
+// The report as a PDF takes at most this many times the report to a file.
+constexpr double kPdfMaxRatio = 3;
 
 double perStep(const benchmark::BenchmarkReporter::Run& run) {
   const auto repeats = run.counters.find("repeats");
@@ -36,7 +38,9 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
-RatioTable::RatioTable() : RatioTable("flights", {{"report", "floor", "write once", 500, true}}) {}
+RatioTable::RatioTable()
+    : RatioTable("flights", {{"report", "floor", "write once", 500, true},
+                             {"pdf", "report", "to a file", 0, true, kPdfMaxRatio}}) {}
 
 RatioTable::RatioTable(std::string sizeCounter, std::vector<RatioFigure> figures)
     : sizeCounter_(std::move(sizeCounter)), figures_(std::move(figures)) {}
@@ -95,10 +99,13 @@ void RatioTable::printFigure(std::ostream& out, const RatioFigure& figure, const
                    formatted("growth <= %.1f", kLinearGrowth),
                    times.ms > 0 && growth <= kLinearGrowth};
     if (--left == 0) {
-      const bool holds = linear && times.ms > 0 && times.ms < figure.goalMs;
-      out << "   " << formatted("under %.0f ms, linear", figure.goalMs) << ": "
-          << (holds ? "holds" : "FAILS");
-      row.goal = formatted("under %.0f ms, linear", figure.goalMs);
+      const bool byRatio = figure.maxRatio > 0;
+      const bool holds = linear && times.ms > 0 &&
+                         (byRatio ? times.floorMs > 0 && times.ms <= figure.maxRatio * times.floorMs
+                                  : times.ms < figure.goalMs);
+      row.goal = byRatio ? formatted("at most %.0fx, linear", figure.maxRatio)
+                         : formatted("under %.0f ms, linear", figure.goalMs);
+      out << "   " << row.goal << ": " << (holds ? "holds" : "FAILS");
       row.holds = holds;
     }
     rows.push_back(std::move(row));

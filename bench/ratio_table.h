@@ -25,6 +25,9 @@ struct RatioFigure {
   // over that of the smallest size. False when it stays the same whatever
   // the size (a page turn): the growth is the time over that of the smallest.
   bool growsWithSize = true;
+  // When above 0 the goal is the time at the largest size at most this many
+  // times the floor's (and linear) in place of goalMs.
+  double maxRatio = 0;
 };
 
 // The console report of Google Benchmark, followed by one table: for each
@@ -36,7 +39,8 @@ struct RatioFigure {
 class RatioTable : public benchmark::ConsoleReporter {
  public:
   // The printed logbook report: the family "report" against the family
-  // "floor", by the counter "flights".
+  // "floor", and "pdf" (the report to pdf:DIR) against "report" (to a
+  // file), by the counter "flights".
   RatioTable();
   RatioTable(std::string sizeCounter, std::vector<RatioFigure> figures);
 

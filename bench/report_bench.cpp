@@ -45,6 +45,23 @@ class ReportBench {
     keepPrinted(workspace);
   }
 
+  // The same report to pdf:DIR: its pages set as a PDF file.
+  void printPdf(benchmark::State& run) {
+    ReportWorkspace& workspace = workspaceFor(run);
+    try {
+      for (auto _ : run) {
+        run.PauseTiming();
+        workspace.removePrinted();
+        run.ResumeTiming();
+        workspace.printReport(true);
+      }
+    } catch (const std::exception& failure) {
+      run.SkipWithError(failure.what());
+      return;
+    }
+    run.SetBytesProcessed(static_cast<std::int64_t>(run.iterations() * workspace.pdfBytes()));
+  }
+
   void writeFloor(benchmark::State& run) {
     ReportWorkspace& workspace = workspaceFor(run);
     try {
@@ -80,8 +97,9 @@ class ReportBench {
 };
 
 void registerBenchmarks(ReportBench& bench) {
-  for (auto [name, body] :
-       {std::pair{"report", &ReportBench::printReport}, {"floor", &ReportBench::writeFloor}}) {
+  for (auto [name, body] : {std::pair{"report", &ReportBench::printReport},
+                            {"floor", &ReportBench::writeFloor},
+                            {"pdf", &ReportBench::printPdf}}) {
     benchmark::RegisterBenchmark(name, [&bench, body = body](benchmark::State& run) { (bench.*body)(run); })
         ->Arg(10000)
         ->Arg(50000)

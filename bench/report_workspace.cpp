@@ -8,6 +8,7 @@
 #include "suite/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/platform.h"
 #include "suite/suite_state.h"
 #include "suite/testing/virtual_terminal.h"
@@ -33,14 +34,16 @@ ReportWorkspace::ReportWorkspace(int flightCount) : flightCount_(flightCount) {
   writeLogbook(directory_.path(), {.flights = flightCount});
   suite::host::PosixDisk disk(directory_.path(), {});
   writeFile(disk, "avwrnd.dat", "");
+  fs::create_directory(directory_.path() / "pdf");
 }
 
-void ReportWorkspace::printReport() {
+void ReportWorkspace::printReport(bool asPdf) {
   suite::testing::VirtualTerminal terminal;
   terminal.type("PA");
   suite::testing::FixedClock clock;
   suite::host::PosixDisk disk(directory_.path(), {});
-  suite::host::HostPrinters printers({kPrinterFile, "lpt2.prn", "lpt3.prn"}, directory_.path());
+  suite::host::HostPrinters printers({asPdf ? "pdf:pdf" : kPrinterFile, "lpt2.prn", "lpt3.prn"},
+                                     directory_.path(), nullptr, suite::host::pdfPrinterPort, "avpl");
   suite::Platform platform(terminal, clock, disk, printers);
   suite::SuiteState state = reportState();
   try {
@@ -53,6 +56,17 @@ void ReportWorkspace::printReport() {
 
 std::string ReportWorkspace::printedBytes() const { return fileBytes(printedFile()); }
 
-void ReportWorkspace::removePrinted() const { fs::remove(printedFile()); }
+void ReportWorkspace::removePrinted() const {
+  fs::remove(printedFile());
+  for (const fs::directory_entry& pdf : fs::directory_iterator(directory_.path() / "pdf"))
+    fs::remove(pdf.path());
+}
+
+std::uintmax_t ReportWorkspace::pdfBytes() const {
+  std::uintmax_t bytes = 0;
+  for (const fs::directory_entry& pdf : fs::directory_iterator(directory_.path() / "pdf"))
+    bytes += fs::file_size(pdf.path());
+  return bytes;
+}
 
 }  // namespace bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -16,14 +17,17 @@ class ReportWorkspace {
 
   // Runs the logbook on function 2 with the keys P and A (every selected
   // entry with totals) on the suite date 12-25-89, printing through the host
-  // printers to the file destination, until the program ends. Throws
-  // std::runtime_error when the run did not print a complete report.
-  void printReport();
+  // printers to the file destination (or with asPdf to pdf:pdf, a PDF in the
+  // subdirectory pdf), until the program ends. Throws std::runtime_error
+  // when the run did not print a complete report.
+  void printReport(bool asPdf = false);
 
   // The file the report lands in (printer output is appended to it).
   std::filesystem::path printedFile() const { return directory_.path() / kPrinterFile; }
   std::string printedBytes() const;
   void removePrinted() const;
+  // The PDFs the reports made, and how many bytes they hold; removed by removePrinted.
+  std::uintmax_t pdfBytes() const;
   int flightCount() const { return flightCount_; }
 
  private:

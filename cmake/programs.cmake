@@ -5,8 +5,9 @@
 # SUITE_STATIC_LINK links the full-screen programs whole instead, as static
 # PIEs (their addresses still change from run to run): no shared library to
 # find, load and relocate at every start. That needs the archives of the
-# terminal library and of zlib, and it cannot be had in sanitizer and fuzz builds (whose runtimes
-# replace the allocation functions of the shared C library).
+# terminal library and of zlib, and it cannot be had in sanitizer and fuzz
+# builds (whose runtimes replace the allocation functions of the shared C
+# library).
 option(SUITE_STATIC_LINK "Link the full-screen programs whole (static PIE)" OFF)
 include(CheckLinkerFlag)
 set(SUITE_STATIC_PROGRAMS OFF)
@@ -25,8 +26,28 @@ if(SUITE_STATIC_LINK)
   set(SUITE_STATIC_PROGRAMS ON)
 endif()
 
+# suite_program(target [SHARED_C_LIBRARY]): with SUITE_STATIC_LINK, a
+# program is linked whole, or, with SHARED_C_LIBRARY, with the shared C
+# library and the C++ runtime linked in: a program that looks names up on the
+# network (getaddrinfo loads the name-service modules of the shared C library
+# at run time) or links libraries that are shared only. Otherwise nothing
+# changes: the shared link.
 function(suite_program target)
-  if(SUITE_STATIC_PROGRAMS)
+  cmake_parse_arguments(PARSE_ARGV 1 program "SHARED_C_LIBRARY" "" "")
+  if(NOT SUITE_STATIC_PROGRAMS)
+    return()
+  endif()
+  if(program_SHARED_C_LIBRARY)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  else()
     target_link_options(${target} PRIVATE -static-pie)
   endif()
+endfunction()
+
+# A program that prints links the PDF destination and with it cairo and
+# fontconfig, which are shared libraries only (see bench/README.md,
+# program_bench, for what loading them costs at start).
+function(suite_printing_program target)
+  target_link_libraries(${target} PRIVATE suite_host_pdf)
+  suite_program(${target} SHARED_C_LIBRARY)
 endfunction()

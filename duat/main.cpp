@@ -3,19 +3,23 @@
 
 #include "duat/duat.h"
 #include "duat/usage.h"
+#include "suite/host/io/host_serial_ports.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/host/io/posix_serial.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(duat::kDuatUsage, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
-  return suite::host::runStateProgram(argc, argv, [](suite::Platform& platform, suite::SuiteState& state) {
-    suite::host::PosixSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
-    const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
-    suite::host::PosixFileCreator files(disk);
-    duat::Duat(platform, state, serialPorts, files).startDuat();
-  });
+  suite::host::HostSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
+  return suite::host::runStateProgram(
+      argc, argv,
+      [&serialPorts](suite::Platform& platform, suite::SuiteState& state) {
+        const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
+        suite::host::PosixFileCreator files(disk);
+        duat::Duat(platform, state, serialPorts, files).startDuat();
+      },
+      suite::host::pdfPrinterPort, [&serialPorts] { return serialPorts.notes(); });
 }

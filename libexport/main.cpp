@@ -2,6 +2,7 @@
 
 #include "libexport/library_export.h"
 #include "suite/command_line.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
 
 namespace {
@@ -16,8 +17,9 @@ const suite::ProgramUsage kExportUsage{
     "avwrnd.dat (airports), avun.dat, avul.dat, avurnd.dat (user airports),\n"
     "avvn.dat, avvl.dat, avvrnd.dat (VORs), avil.dat, avin.dat and the colour\n"
     "scheme avst.dat, all built by avlib; avlx.$$$ and avlx.dat, the export.\n"
-    "Settings: AV_LPT1 (the printer: a file, a device or |command; default\n"
-    "lpt1.prn in the current directory).\n",
+    "Settings: AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for\n"
+    "each report as a PDF file avlx-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn\n"
+    "in the current directory).\n",
     0, 0};
 
 }  // namespace
@@ -26,8 +28,11 @@ int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kExportUsage, argc, argv, std::cout, std::cerr))
     return *status;
   int exitStatus = 0;
-  const int runStatus = suite::host::runPlainProgram(argc, argv, [&exitStatus](suite::Platform& platform) {
-    libexport::LibraryExport(platform, exitStatus).startLibraryExport();
-  });
+  const int runStatus = suite::host::runPlainProgram(
+      argc, argv,
+      [&exitStatus](suite::Platform& platform) {
+        libexport::LibraryExport(platform, exitStatus).startLibraryExport();
+      },
+      suite::host::pdfPrinterPort);
   return runStatus != 0 ? runStatus : exitStatus;
 }

@@ -2,13 +2,17 @@
 
 #include "logbook/logbook.h"
 #include "logbook/usage.h"
+#include "suite/host/pdf/pdf_printer.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(logbook::kLogbookUsage, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
-  return suite::host::runStateProgram(argc, argv, [](suite::Platform& platform, suite::SuiteState& state) {
-    logbook::Logbook(platform, state).startLogbook();
-  });
+  return suite::host::runStateProgram(
+      argc, argv,
+      [](suite::Platform& platform, suite::SuiteState& state) {
+        logbook::Logbook(platform, state).startLogbook();
+      },
+      suite::host::pdfPrinterPort);
 }

@@ -13,7 +13,8 @@ inline const suite::ProgramUsage kLogbookUsage{
     "Files: pl.dat and pllog.dat in the current directory, or under d:\\avpro\\\n"
     "with storage option 1; avwrnd.dat on the data drive is looked for on return.\n"
     "Settings: AV_DRIVE_A ... AV_DRIVE_Z (the host directory of a drive letter),\n"
-    "AV_LPT1 (the printer: a file, a device or |command; default lpt1.prn in the\n"
+    "AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for each report\n"
+    "as a PDF file avpl-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn in the\n"
     "current directory), AV_MENU (the menu program; default avrt beside avpl).\n",
     1, 1};
 

@@ -71,8 +71,9 @@ class SerialPorts {
     int failure = 0;
   };
   // Opens the port of the line with its settings, locked for this program
-  // alone: kDeviceUnavailable for no such device or one in use, kDeviceFault
-  // for a setting the device refuses, kDeviceIoError for another failure.
+  // alone; what the line received before the open is discarded, so a
+  // connection reads only what came after it began: kDeviceUnavailable for no such device or one in use,
+  // kDeviceFault for a setting the device refuses, kDeviceIoError for another failure.
   virtual Opened open(const SerialLine& line) = 0;
 };
 

@@ -32,6 +32,13 @@ std::string dialCommand(std::string_view prefix, std::string_view number) {
   return std::string(prefix) + std::string(number) + "\r\r";
 }
 
+bool holdsControlCharacter(std::string_view text) {
+  for (const char byte : text) {
+    if (static_cast<unsigned char>(byte) < 32) return true;
+  }
+  return false;
+}
+
 std::string serialLineText(const DialSettings& settings, const DirectoryEntry& entry) {
   return "COM" + settings.serialPort + ":" + std::string(withoutTrailingBlanks(settings.baudRate)) + "," +
          entry.parity + "," + entry.dataBits + "," + entry.stopBits;

@@ -22,6 +22,10 @@ std::string dialNumber(const DirectoryEntry& entry);
 // What dials the modem: prefix, number and carriage return, then the
 // carriage return that ends the line.
 std::string dialCommand(std::string_view prefix, std::string_view number);
+// Whether a dialing text holds a control character (a byte below 32): the
+// modem would take it as the end of the command and the rest as commands of
+// their own, so such a text is never sent.
+bool holdsControlCharacter(std::string_view text);
 
 // The port's line for an entry: "COM1:1200,E,7,1", the speed without its
 // trailing blank.

@@ -129,6 +129,14 @@ void Connection::hangUp() {
   port_->close();
 }
 
+// A dialing code or number with a control character in it (a settings file
+// edited by hand) is refused before the line is opened: nothing is sent.
+void refuseControlCharacters(const DialRequest& request) {
+  if (request.mode == DialMode::dialing &&
+      (holdsControlCharacter(request.prefix) || holdsControlCharacter(request.number)))
+    fail(failure_code::kDeviceFault);
+}
+
 std::unique_ptr<suite::SerialPort> openLine(DuatContext& context) {
   const suite::SerialLineParse line =
       suite::parseSerialLine(serialLineText(context.dialSettings, context.selected()));
@@ -168,9 +176,10 @@ void showTerminalScreen(DuatContext& context) {
 
 Screen startConnection(DuatContext& context) {
   showTerminalScreen(context);
+  const DialRequest& request = context.dialRequest;
+  refuseControlCharacters(request);
   std::unique_ptr<suite::SerialPort> port = openLine(context);
   Connection connection(context, std::move(port), createCapture(context));
-  const DialRequest& request = context.dialRequest;
   if (request.mode == DialMode::dialing) {
     suite::Console& console = context.platform.console;
     console.writeAt(1, 1,

@@ -264,6 +264,33 @@ TEST_F(ConnectionTest, LineParametersTheLineDoesNotHaveAreADeviceFault) {
   }
 }
 
+TEST_F(ConnectionTest, AControlCharacterInTheDialingCodeOrNumberIsADeviceFaultAndNothingIsSent) {
+  struct Case {
+    const char* why;
+    std::string code;
+    std::string telephone;
+  };
+  const Case cases[] = {
+      {"carriage returns in the number", "", "555\rATS0=1;ATH1\r999"},
+      {"a tab in the dialing code", "9\t", "555-0100"},
+      {"a NUL at the number's end", "", std::string("555-0100\0", 9)},
+  };
+  for (const Case& c : cases) {
+    tp.writeFile("duat.tmp", "the last briefing");
+    StoredSettings stored;
+    stored.dialSettings.dialingCode = fitted(c.code, kDialingCodeWidth);
+    entryOf(stored.dialingDirectory, 1).telephone = fitted(c.telephone, kTelephoneWidth);
+    writeSettings(stored);
+    tp.terminal.key(keys::kEnter);
+    check([&] { EXPECT_EQ(tp.text(8, 10, 36), "Device fault - unable to communicate") << c.why; });
+    tp.terminal.wait(5000).key(keys::kEsc);
+    runDuat();
+    EXPECT_TRUE(modem.writes().empty()) << c.why;
+    EXPECT_FALSE(modem.lastLine().has_value()) << c.why << ": the line was not even opened";
+    EXPECT_EQ(tp.readFile("duat.tmp"), "the last briefing") << c.why;
+  }
+}
+
 TEST_F(ConnectionTest, AFarEndThatClosesIsAnIoErrorAndTheCaptureKeepsWhatCame) {
   StoredSettings stored;
   stored.selectedEntry = 9;

@@ -11,6 +11,7 @@
 #include "logbook/tests/sample_logbook.h"
 #include "suite/exits.h"
 #include "suite/testing/end_to_end.h"
+#include "suite/testing/pdf_pages.h"
 #include "suite/testing/state_file_text.h"
 #include "suite/testing/test_platform.h"
 #include "suite/testing/tmux_driver.h"
@@ -124,6 +125,41 @@ TEST_F(PrintEndToEnd, CommandThatEndsMidReportIsAPrinterProblem) {
   tmux.sendKeys({"Q"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
+}
+
+// AV_LPT1=pdf:DIR: the report is one PDF in DIR with the pages the file
+// destination gets; a directory that cannot take it is a Printer Problem.
+TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookAsAPdf) {
+  TempDirectory dir;
+  ASSERT_NO_FATAL_FAILURE(writeDemoLogbook(dir.path()));
+  fs::create_directory(dir.path() / "pdfs");
+
+  TmuxDriver tmux;
+  ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(),
+                         {{"AV_LPT1", "pdf:pdfs"}, {"PAPERSIZE", "a4"}}));
+  ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
+  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+  const std::vector<fs::path> pdfs = suite::testing::pdfFilesIn(dir.path() / "pdfs");
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(pdfs[0].filename().string().substr(0, 5), "avpl-");
+  EXPECT_EQ(suite::testing::pdfPageTexts(pdfs[0]),
+            suite::testing::printedPageTexts(reportOnTheVirtualPlatform(dir.path())));
+  EXPECT_NE(suite::testing::pdfToolSays("pdfinfo", pdfs[0]).find("(A4)"), std::string::npos);
+
+  tmux.sendKeys({"Q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+
+  TmuxDriver unwritable;
+  ASSERT_TRUE(unwritable.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", "pdf:/proc"}}));
+  ASSERT_NO_FATAL_FAILURE(printAllEntries(unwritable));
+  ASSERT_TRUE(unwritable.waitFor("Printer Problem")) << unwritable.screen();
+  ASSERT_TRUE(unwritable.waitFor("Totals only")) << unwritable.screen();
+  unwritable.sendKeys({"Escape"});
+  ASSERT_TRUE(unwritable.waitFor("P R I N T   P I L O T   L O G B O O K")) << unwritable.screen();
+  unwritable.sendKeys({"Escape"});
+  ASSERT_TRUE(unwritable.waitFor("Print the pilot logbook")) << unwritable.screen();
+  unwritable.sendKeys({"Q"});
+  ASSERT_TRUE(unwritable.waitForExit()) << unwritable.screen();
 }
 
 }  // namespace

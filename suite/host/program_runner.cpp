@@ -41,13 +41,15 @@ std::string programName(int argc, char** argv) {
 // Runs program on the machine. Everything the platform holds (the terminal,
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
-Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program) {
+Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program,
+                      const DocumentPorts& documents) {
   ignoreBrokenPipes();
   try {
     CursesTerminal terminal;
     SystemClock clock;
     PosixDisk disk(fs::current_path(), drivesFromEnvironment());
-    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked);
+    HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked,
+                          documents, name);
     Platform platform(terminal, clock, disk, printers);
     try {
       program(platform);
@@ -76,7 +78,9 @@ void startMenu(const std::string& statePath) {
 
 }  // namespace
 
-int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program) {
+int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program,
+                    const DocumentPorts& documents,
+                    const std::function<std::vector<std::string>()>& endNotes) {
   const std::string name = programName(argc, argv);
   if (argc < 2) {
     std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
@@ -98,7 +102,11 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
     return kFailed;
   }
 
-  const Outcome outcome = runOnPlatform(name, [&](Platform& platform) { program(platform, state); });
+  const Outcome outcome = runOnPlatform(
+      name, [&](Platform& platform) { program(platform, state); }, documents);
+  if (endNotes) {
+    for (const std::string& note : endNotes()) std::cerr << name << ": " << note << '\n';
+  }
   if (outcome.failedStatus != 0) return outcome.failedStatus;
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
 
@@ -116,8 +124,9 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
   return 0;
 }
 
-int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program) {
-  return runOnPlatform(programName(argc, argv), program).failedStatus;
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
+                    const DocumentPorts& documents) {
+  return runOnPlatform(programName(argc, argv), program, documents).failedStatus;
 }
 
 }  // namespace suite::host

@@ -27,6 +27,14 @@ const fs::path& withFiles(const fs::path& directory, const std::string& settings
   return directory;
 }
 
+// Whether port 1 is the pair's: the environment names no device for it.
+bool ownsLine(const std::vector<std::string>& environment) {
+  for (const std::string& setting : environment) {
+    if (setting.starts_with("AV_COM1=")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string pseudoRandomBytes(std::size_t count) {
@@ -88,7 +96,7 @@ DuatTerminal::DuatTerminal(const fs::path& program, const std::string& settingsF
           program, {"avduat", "state.txt"},
           [&] {
             std::vector<std::string> all = environment;
-            all.push_back("AV_COM1=" + line_.devicePath());
+            if (ownsLine(environment)) all.push_back("AV_COM1=" + line_.devicePath());
             return programEnvironment(all);
           }(),
           withFiles(directory_.path(), settingsFile), screen_) {
@@ -97,9 +105,8 @@ DuatTerminal::DuatTerminal(const fs::path& program, const std::string& settingsF
   screen_.type("\r");
   const auto terminalOpen = [&] {
     const std::string capture = fileBytes(capturePath());
-    return screen_.rowHolds(suite::Console::kRows, U"Alt-H (Hang up") && line_.raw() &&
-           capture.size() >= kHeaderEnd.size() &&
-           capture.compare(capture.size() - kHeaderEnd.size(), kHeaderEnd.size(), kHeaderEnd) == 0;
+    return screen_.rowHolds(suite::Console::kRows, U"Alt-H (Hang up") &&
+           (!ownsLine(environment) || line_.raw()) && capture.find(kHeaderEnd) != std::string::npos;
   };
   if (!waitUntil(terminalOpen, kStartLimit)) throw std::runtime_error("no terminal:\n" + screen_.shown());
 }

@@ -63,8 +63,9 @@ class LineFlood {
 };
 
 // avduat started in a new temporary directory on a screen of its own, with
-// a pseudo-terminal as serial port 1 and the settings file given (its
-// selected entry the one dialed), then taken to its terminal with Enter.
+// a pseudo-terminal as serial port 1 (unless the environment sets AV_COM1)
+// and the settings file given (its selected entry the one dialed), then
+// taken to its terminal with Enter.
 // Throws std::runtime_error, with the screen, when the terminal does not
 // come up with the capture file's header written.
 class DuatTerminal {

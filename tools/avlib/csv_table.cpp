@@ -1,7 +1,9 @@
 #include "tools/avlib/csv_table.h"
 
+#include <csv.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <optional>
 
 #include "suite/cp437.h"
 
@@ -42,59 +44,122 @@ std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& positi
   return code;
 }
 
+// What the libcsv callbacks gather: the header's columns, then the rows.
+struct Gathering {
+  std::string_view file;
+  const std::vector<std::string_view>* wanted = nullptr;
+  std::size_t required = 0;  // the first columns wanted must be there
+  CsvTable table;
+  std::vector<int> slotOfColumn;  // for each header column: its slot among the wanted, or -1
+  std::size_t headerFields = 0;
+  bool headerSeen = false;
+  bool failed = false;
+  int line = 1;          // where the record being read starts
+  int breaksInside = 0;  // line breaks within the quoted fields of the record
+  std::size_t fields = 0;
+  CsvRow row;
+  std::vector<std::string> header;
+};
+
+void refuse(Gathering& g, int line, std::string reason) {
+  g.table.refusals.push_back({std::string(g.file), line, std::move(reason)});
+}
+
+void takeField(void* data, std::size_t length, void* gathering) {
+  auto& g = *static_cast<Gathering*>(gathering);
+  const std::string_view field(static_cast<const char*>(data), data ? length : 0);
+  g.breaksInside += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+  if (!g.headerSeen) {
+    g.header.emplace_back(field);
+  } else if (g.fields < g.slotOfColumn.size() && g.slotOfColumn[g.fields] >= 0) {
+    g.row.fields[static_cast<std::size_t>(g.slotOfColumn[g.fields])] = field;
+  }
+  ++g.fields;
+}
+
+void readHeader(Gathering& g, int line) {
+  g.headerSeen = true;
+  g.headerFields = g.header.size();
+  const std::vector<std::string_view>& wanted = *g.wanted;
+  g.slotOfColumn.assign(g.header.size(), -1);
+  for (std::size_t slot = 0; slot < wanted.size(); ++slot) {
+    const auto at = std::find(g.header.begin(), g.header.end(), wanted[slot]);
+    if (at != g.header.end()) {
+      g.slotOfColumn[static_cast<std::size_t>(at - g.header.begin())] = static_cast<int>(slot);
+    } else if (slot < g.required) {
+      refuse(g, line, "the header has no column " + std::string(wanted[slot]));
+      g.failed = true;
+    }
+  }
+}
+
+void endRecord(int terminator, void* end) {
+  Gathering& g = *static_cast<Gathering*>(end);
+  const int line = g.line;
+  g.line += g.breaksInside + (terminator == '\n' ? 1 : 0);
+  g.breaksInside = 0;
+  const std::size_t fields = g.fields;
+  g.fields = 0;
+  if (fields == 0 || g.failed) return;  // an empty line, or nothing more to read
+  if (!g.headerSeen) {
+    readHeader(g, line);
+  } else if (fields != g.headerFields) {
+    refuse(g, line,
+           std::to_string(fields) + " fields instead of " + std::to_string(g.headerFields) +
+               (fields > g.headerFields ? " (a comma in a text?)" : ""));
+  } else {
+    g.row.line = line;
+    g.table.rows.push_back(std::move(g.row));
+  }
+  g.row = CsvRow{0, std::vector<std::string>(g.wanted->size())};
+}
+
+int noSpace(unsigned char) { return 0; }
+
+}  // namespace
+
 std::string codePointName(char32_t code) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
   return name;
 }
 
-// The line as CP437 bytes, or the reason it cannot be.
-std::optional<std::string> cp437Line(std::string_view line, std::string& reason) {
-  std::string bytes;
+std::optional<std::u32string> utf8Characters(std::string_view text) {
+  std::u32string characters;
   std::size_t position = 0;
-  while (position < line.size()) {
-    const std::optional<char32_t> code = nextCharacter(line, position);
-    if (!code) {
-      reason = "the line is not UTF-8 text";
+  while (position < text.size()) {
+    const std::optional<char32_t> code = nextCharacter(text, position);
+    if (!code) return std::nullopt;
+    characters += *code;
+  }
+  return characters;
+}
+
+std::optional<std::string> cp437Field(std::string_view field, std::string& reason) {
+  const std::optional<std::u32string> characters = utf8Characters(field);
+  if (!characters) {
+    reason = "the line is not UTF-8 text";
+    return std::nullopt;
+  }
+  std::string bytes;
+  for (char32_t code : *characters) {
+    if (code < 0x20 || code == 0x7F) {
+      reason = "a control character (" + codePointName(code) + ") in a field";
       return std::nullopt;
     }
-    if (*code < 0x20 || *code == 0x7F) {
-      reason = "a control character (" + codePointName(*code) + ") in a field";
+    if (code == '"' || code == ',') {
+      reason = code == '"' ? "a double quote in a field" : "a comma in a field";
       return std::nullopt;
     }
-    if (*code == '"') {
-      reason = "a double quote in a field";
-      return std::nullopt;
-    }
-    const std::optional<std::uint8_t> byte = suite::cp437FromUnicode(*code);
+    const std::optional<std::uint8_t> byte = suite::cp437FromUnicode(code);
     if (!byte) {
-      reason = "the character " + codePointName(*code) + " has no code page 437 byte";
+      reason = "the character " + codePointName(code) + " has no code page 437 byte";
       return std::nullopt;
     }
     bytes += static_cast<char>(*byte);
   }
   return bytes;
 }
-
-std::vector<std::string> splitFields(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    fields.emplace_back(
-        line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
-
-std::string joined(const std::vector<std::string_view>& columns) {
-  std::string text;
-  for (std::string_view column : columns) text += (text.empty() ? "" : ",") + std::string(column);
-  return text;
-}
-
-}  // namespace
 
 std::string refusalText(const Refusal& refusal) {
   if (refusal.file.empty()) return refusal.reason;
@@ -103,47 +168,45 @@ std::string refusalText(const Refusal& refusal) {
 }
 
 CsvTable readCsvTable(std::string_view file, std::string_view bytes,
-                      const std::vector<std::string_view>& columns) {
-  CsvTable table;
-  const auto refuse = [&](int line, std::string reason) {
-    table.refusals.push_back({std::string(file), line, std::move(reason)});
-  };
-  int lineNumber = 0;
-  std::size_t start = 0;
-  bool headerSeen = false;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!headerSeen) {
-      headerSeen = true;
-      if (line != joined(columns)) {
-        refuse(lineNumber, "the header is not " + joined(columns));
-        return table;
-      }
-      continue;
-    }
-    if (line.empty()) continue;
-    std::string reason;
-    const std::optional<std::string> text = cp437Line(line, reason);
-    if (!text) {
-      refuse(lineNumber, reason);
-      continue;
-    }
-    std::vector<std::string> fields = splitFields(*text);
-    if (fields.size() != columns.size()) {
-      refuse(lineNumber, std::to_string(fields.size()) + " fields instead of " +
-                             std::to_string(columns.size()) +
-                             (fields.size() > columns.size() ? " (a comma in a text?)" : ""));
-      continue;
-    }
-    table.rows.push_back({lineNumber, std::move(fields)});
+                      const std::vector<std::string_view>& required,
+                      const std::vector<std::string_view>& optional) {
+  // The byte order mark spreadsheet programs put before UTF-8 text, which
+  // would stand before the first quote of a quoted header.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::vector<std::string_view> wanted = required;
+  wanted.insert(wanted.end(), optional.begin(), optional.end());
+  Gathering g;
+  g.file = file;
+  g.wanted = &wanted;
+  g.row.fields.resize(wanted.size());
+  g.required = required.size();
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+    refuse(g, 0, "cannot be read: no memory for the CSV reader");
+    return std::move(g.table);
   }
-  if (!headerSeen) refuse(0, "the file is empty; it needs the header " + joined(columns));
-  return table;
+  csv_set_space_func(&parser, noSpace);
+  const std::size_t parsed = csv_parse(&parser, bytes.data(), bytes.size(), takeField, endRecord, &g);
+  const char* const notCsv =
+      "this is not CSV: a double quote inside a field that is not quoted, text after a closing quote, "
+      "or a quote that is not closed";
+  if (parsed != bytes.size()) {
+    if (csv_error(&parser) == CSV_EPARSE) {
+      const std::string_view read = bytes.substr(0, parsed);
+      refuse(g, 1 + static_cast<int>(std::count(read.begin(), read.end(), '\n')), notCsv);
+    } else {
+      refuse(g, 0, std::string("cannot be read: ") + csv_strerror(csv_error(&parser)));
+    }
+  } else if (csv_fini(&parser, takeField, endRecord, &g) != 0) {
+    refuse(g, g.line, notCsv);
+  }
+  csv_free(&parser);
+  if (!g.headerSeen && g.table.refusals.empty()) {
+    std::string columns;
+    for (std::string_view column : required) columns += (columns.empty() ? "" : ",") + std::string(column);
+    refuse(g, 0, "the file is empty; it needs a header with the columns " + columns);
+  }
+  return std::move(g.table);
 }
 
 }  // namespace avlib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,8 @@ struct Refusal {
 // "airports.csv:12: reason", or "airports.csv: reason" for the whole file.
 std::string refusalText(const Refusal& refusal);
 
-// One data row of a CSV file: its line number and its fields as CP437 bytes.
+// One data row of a CSV file: the line it starts on and the fields of the
+// columns asked for, in the order asked, as the file spells them (UTF-8).
 struct CsvRow {
   int line = 0;
   std::vector<std::string> fields;
@@ -28,12 +30,27 @@ struct CsvTable {
   std::vector<Refusal> refusals;
 };
 
-// The rows of a CSV file in UTF-8 with a header row, fields separated by
-// commas, no quoting, LF or CR LF line ends. A header other than columns is
-// refused for the file; a row is refused for a wrong number of fields, a
-// double quote, a control character, bytes that are not UTF-8 or a character
-// without a code page 437 byte. Empty lines are passed over.
+// The rows of a CSV file (RFC 4180: quoted fields with commas, doubled
+// quotes and line breaks; LF or CR LF line ends; a UTF-8 byte order mark is
+// passed over), read by libcsv in strict mode. The header row names the
+// columns; they are found by name in any order and other columns are passed
+// over. A required column missing from the header, or quoting that is not
+// CSV, is refused with its line; so is a row whose field count differs from
+// the header's. Empty lines are passed over. An optional column that is
+// missing reads as empty fields.
 CsvTable readCsvTable(std::string_view file, std::string_view bytes,
-                      const std::vector<std::string_view>& columns);
+                      const std::vector<std::string_view>& required,
+                      const std::vector<std::string_view>& optional = {});
+
+// The characters of UTF-8 text, or nothing when the bytes do not spell them.
+std::optional<std::u32string> utf8Characters(std::string_view text);
+
+// "U+20AC", for messages.
+std::string codePointName(char32_t code);
+
+// A field as code page 437 bytes, stored as it stands, or the reason it
+// cannot be: not UTF-8, a control character, a comma or double quote (which
+// the export's lines cannot hold), a character without a code page 437 byte.
+std::optional<std::string> cp437Field(std::string_view field, std::string& reason);
 
 }  // namespace avlib

@@ -51,19 +51,40 @@ std::optional<Refusal> writeTogether(suite::Disk& target, const std::vector<Outp
                      "; the change is kept and is finished by the next run of avlib or avlx"};
 }
 
+std::vector<OutputFile> filesOf(libexport::LibraryKind kind,
+                                const std::vector<libexport::LibraryEntry>& entries) {
+  std::vector<OutputFile> files;
+  for (libexport::LibraryFile& file : libexport::libraryFiles(kind, entries))
+    files.push_back({std::string(file.name), std::move(file.bytes)});
+  return files;
+}
+
+// The library files with the suite files missing in target, all written
+// together; nothing when something was refused already.
+void commitLibraries(suite::Disk& target, std::vector<OutputFile> files, BuildOutcome& outcome) {
+  if (!outcome.ok()) return;
+  for (OutputFile& file : suiteFilesMissingIn(target, outcome.written)) files.push_back(std::move(file));
+  if (const std::optional<Refusal> failed = writeTogether(target, files, outcome.oldFilesKept))
+    outcome.refusals.push_back(*failed);
+}
+
+// A build cut off earlier, finished first; false when it cannot be.
+bool finishEarlierBuild(suite::Disk& target, BuildOutcome& outcome) {
+  const suite::CommitResult earlier = suite::finishPendingCommit(target, libexport::libraryCommitFiles());
+  if (earlier.ok()) return true;
+  outcome.oldFilesKept = earlier.outcome == suite::CommitResult::Outcome::notDone;
+  outcome.refusals.push_back({"", 0,
+                              "an earlier build cannot be finished: " + earlier.problem +
+                                  (outcome.oldFilesKept ? "; it is kept: remove it to build anew"
+                                                        : "; it is kept for the next run")});
+  return false;
+}
+
 }  // namespace
 
 BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
   BuildOutcome outcome;
-  if (const suite::CommitResult earlier = suite::finishPendingCommit(target, libexport::libraryCommitFiles());
-      !earlier.ok()) {
-    outcome.oldFilesKept = earlier.outcome == suite::CommitResult::Outcome::notDone;
-    outcome.refusals.push_back({"", 0,
-                                "an earlier build cannot be finished: " + earlier.problem +
-                                    (outcome.oldFilesKept ? "; it is kept: remove it to build anew"
-                                                          : "; it is kept for the next run")});
-    return outcome;
-  }
+  if (!finishEarlierBuild(target, outcome)) return outcome;
   std::vector<OutputFile> files;
   for (const LibrarySource& source : librarySources()) {
     std::string bytes;
@@ -73,16 +94,48 @@ BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
     }
     LibraryRows rows = readLibraryRows(source, bytes);
     outcome.refusals.insert(outcome.refusals.end(), rows.refusals.begin(), rows.refusals.end());
-    for (libexport::LibraryFile& file : libexport::libraryFiles(source.kind, rows.entries))
-      files.push_back({std::string(file.name), std::move(file.bytes)});
+    for (OutputFile& file : filesOf(source.kind, rows.entries)) files.push_back(std::move(file));
     outcome.written.push_back(std::to_string(rows.entries.size()) + " " + std::string(source.entries) +
                               " from " + std::string(source.csvFile));
   }
-  if (!outcome.ok()) return outcome;
-  for (OutputFile& file : suiteFilesMissingIn(target, outcome.written)) files.push_back(std::move(file));
-  if (const std::optional<Refusal> failed = writeTogether(target, files, outcome.oldFilesKept))
-    outcome.refusals.push_back(*failed);
+  commitLibraries(target, std::move(files), outcome);
   return outcome;
+}
+
+BuildOutcome writeLibraries(suite::Disk& target, const PublishedLibraries& libraries) {
+  BuildOutcome outcome{libraries.refusals, libraries.written};
+  std::vector<OutputFile> files = filesOf(libexport::LibraryKind::airportLibrary, libraries.airports);
+  if (libraries.users) {
+    for (OutputFile& file : filesOf(libexport::LibraryKind::userLibrary, *libraries.users))
+      files.push_back(std::move(file));
+  } else {
+    outcome.written.push_back("the user airports were left as they were (no --user-airports)");
+  }
+  for (OutputFile& file : filesOf(libexport::LibraryKind::vorLibrary, libraries.vors))
+    files.push_back(std::move(file));
+  commitLibraries(target, std::move(files), outcome);
+  return outcome;
+}
+
+BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std::string_view userFile,
+                                suite::Disk& target, const Selection& selection) {
+  PublishedFiles files;
+  BuildOutcome outcome;
+  if (!finishEarlierBuild(target, outcome)) return outcome;
+  for (const auto& [name, bytes] :
+       {std::pair{"airports.csv", &files.airports}, std::pair{"runways.csv", &files.runways},
+        std::pair{"airport-frequencies.csv", &files.frequencies}, std::pair{"navaids.csv", &files.navaids}}) {
+    if (const suite::DiskStatus read = sources.readFile(name, *bytes); !read.ok())
+      outcome.refusals.push_back({name, 0, "cannot be read: " + read.reason});
+  }
+  if (userDisk) {
+    files.userAirports.emplace();
+    files.userAirportsName = std::string(userFile);
+    if (const suite::DiskStatus read = userDisk->readFile(userFile, *files.userAirports); !read.ok())
+      outcome.refusals.push_back({std::string(userFile), 0, "cannot be read: " + read.reason});
+  }
+  if (!outcome.ok()) return outcome;
+  return writeLibraries(target, readPublishedLibraries(files, selection));
 }
 
 }  // namespace avlib

@@ -5,6 +5,7 @@
 
 #include "suite/disk.h"
 #include "tools/avlib/csv_table.h"
+#include "tools/avlib/ourairports.h"
 
 namespace avlib {
 
@@ -27,5 +28,17 @@ struct BuildOutcome {
 // finished by first. A refused row or a failed write leaves the old files as
 // they were.
 BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target);
+
+// Writes the libraries read from the published files as buildLibraries
+// does; a user library that was not read is left as it is. Refusals of the
+// reading are kept and write nothing.
+BuildOutcome writeLibraries(suite::Disk& target, const PublishedLibraries& libraries);
+
+// Builds the libraries from airports.csv, runways.csv,
+// airport-frequencies.csv and navaids.csv on sources as published, with the
+// user airports from userFile on userDisk when there is one (else the user
+// library in target is kept), as buildLibraries writes them.
+BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std::string_view userFile,
+                                suite::Disk& target, const Selection& selection);
 
 }  // namespace avlib

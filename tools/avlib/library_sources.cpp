@@ -67,6 +67,17 @@ libexport::LibraryEntry vorEntry(RowReader& reader) {
   return entry;
 }
 
+// The row's fields as code page 437 bytes, or why one cannot be.
+std::optional<std::string> toCp437(CsvRow& row) {
+  for (std::string& field : row.fields) {
+    std::string reason;
+    std::optional<std::string> bytes = cp437Field(field, reason);
+    if (!bytes) return reason;
+    field = std::move(*bytes);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::array<LibrarySource, 3>& librarySources() {
@@ -84,7 +95,11 @@ LibraryRows readLibraryRows(const LibrarySource& source, std::string_view bytes)
   CsvTable table = readCsvTable(source.csvFile, bytes, columns);
   LibraryRows rows{{}, std::move(table.refusals)};
   const int capacity = libexport::layoutOf(source.kind).capacity;
-  for (const CsvRow& row : table.rows) {
+  for (CsvRow& row : table.rows) {
+    if (std::optional<std::string> problem = toCp437(row)) {
+      rows.refusals.push_back({std::string(source.csvFile), row.line, *problem});
+      continue;
+    }
     RowReader reader(row, columns);
     libexport::LibraryEntry entry = airports ? airportEntry(reader) : vorEntry(reader);
     if (reader.problem()) {

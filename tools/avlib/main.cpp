@@ -1,13 +1,19 @@
+#include <filesystem>
 #include <iostream>
 
 #include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
 #include "tools/avlib/library_builder.h"
+#include "tools/avlib/library_dump.h"
 
 namespace {
 
 const suite::ProgramUsage kBuilderUsage{
-    "avlib", "CSVDIR OUTDIR",
+    "avlib",
+    "CSVDIR OUTDIR\n"
+    "       avlib --ourairports DIR OUTDIR [--region US-CO ...] [--country US]\n"
+    "             [--types large_airport,medium_airport,small_airport] [--user-airports FILE]\n"
+    "       avlib --dump LIBDIR OUTDIR",
     "Builds the suite's navigation libraries from airports.csv, users.csv and\n"
     "vors.csv in CSVDIR (shaped like those in data/) into OUTDIR: the name,\n"
     "position and detail files of the airports, the user airports and the VORs,\n"
@@ -15,24 +21,103 @@ const suite::ProgramUsage kBuilderUsage{
     "not fit is refused with its file, line and reason. The files are replaced as\n"
     "one change, recorded first in OUTDIR/avlibint.dat: on any failure the old\n"
     "files in OUTDIR are left as they were, and a run cut off part-way (a kill, a\n"
-    "power loss) is finished by the next run of avlib or of avlx.\n",
-    2, 2};
+    "power loss) is finished by the next run of avlib or of avlx.\n"
+    "\n"
+    "--ourairports DIR reads the OurAirports files as published (airports.csv,\n"
+    "runways.csv, airport-frequencies.csv, navaids.csv) instead: the airports of\n"
+    "the given types (by default large, medium and small airports) in the given\n"
+    "regions (--region, repeated or comma-separated) and country, and their VORs;\n"
+    "--user-airports FILE (rows in the layout of airports.csv) makes the user\n"
+    "library, which is otherwise left as it is.\n"
+    "\n"
+    "--dump LIBDIR writes the libraries in LIBDIR into OUTDIR as airports.csv,\n"
+    "users.csv, runways.csv, airport-frequencies.csv and navaids.csv in that\n"
+    "layout (with a WKT column for map tools), and as GPX waypoint files.\n",
+    1,
+    2,
+    {"--ourairports", "--dump", "--region", "--country", "--types", "--user-airports"}};
+
+struct Command {
+  std::string ourAirports;
+  std::string dump;
+  std::vector<std::string> paths;
+  std::string userAirports;
+  avlib::Selection selection;
+};
+
+void addList(std::vector<std::string>& list, std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    if (comma != 0) list.emplace_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+Command commandOf(int argc, char** argv) {
+  Command command;
+  bool typesGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.size() < 2 || argument[0] != '-') {
+      command.paths.emplace_back(argument);
+      continue;
+    }
+    const std::string value = argv[++i];
+    if (argument == "--ourairports") command.ourAirports = value;
+    if (argument == "--dump") command.dump = value;
+    if (argument == "--region") addList(command.selection.regions, value);
+    if (argument == "--country") command.selection.country = value;
+    if (argument == "--user-airports") command.userAirports = value;
+    if (argument == "--types") {
+      if (!typesGiven) command.selection.types.clear();
+      typesGiven = true;
+      addList(command.selection.types, value);
+    }
+  }
+  return command;
+}
+
+avlib::BuildOutcome run(const Command& command) {
+  const std::string& output = command.paths.back();
+  suite::host::PosixDisk target(output, {});
+  if (!command.dump.empty()) {
+    suite::host::PosixDisk libraries(command.dump, {});
+    return avlib::dumpLibraries(libraries, target);
+  }
+  if (command.ourAirports.empty()) {
+    suite::host::PosixDisk sources(command.paths.front(), {});
+    return avlib::buildLibraries(sources, target);
+  }
+  suite::host::PosixDisk sources(command.ourAirports, {});
+  const std::filesystem::path userFile(command.userAirports);
+  suite::host::PosixDisk userDisk(userFile.has_parent_path() ? userFile.parent_path() : ".", {});
+  return avlib::buildFromPublished(sources, command.userAirports.empty() ? nullptr : &userDisk,
+                                   userFile.filename().string(), target, command.selection);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kBuilderUsage, argc, argv, std::cout, std::cerr))
     return *status;
-  suite::host::PosixDisk sources(argv[1], {});
-  suite::host::PosixDisk target(argv[2], {});
-  const avlib::BuildOutcome outcome = avlib::buildLibraries(sources, target);
+  const Command command = commandOf(argc, argv);
+  const bool oneDirectory = !command.ourAirports.empty() || !command.dump.empty();
+  if (command.paths.size() != (oneDirectory ? 1U : 2U) ||
+      (!command.ourAirports.empty() && !command.dump.empty())) {
+    std::cerr << "avlib: wrong number of arguments; see avlib --help\n";
+    return 2;
+  }
+  const avlib::BuildOutcome outcome = run(command);
   for (const avlib::Refusal& refusal : outcome.refusals)
     std::cerr << "avlib: " << avlib::refusalText(refusal) << '\n';
   if (!outcome.ok()) {
-    if (outcome.oldFilesKept) std::cerr << "avlib: the files in " << argv[2] << " were left as they were\n";
+    if (outcome.oldFilesKept)
+      std::cerr << "avlib: the files in " << command.paths.back() << " were left as they were\n";
     return 1;
   }
   for (const std::string& line : outcome.written) std::cout << "avlib: " << line << '\n';
-  std::cout << "avlib: the libraries are in " << argv[2] << '\n';
+  std::cout << "avlib: " << (command.dump.empty() ? "the libraries are" : "the dump is") << " in "
+            << command.paths.back() << '\n';
   return 0;
 }

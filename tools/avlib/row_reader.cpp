@@ -90,18 +90,18 @@ int RowReader::whole(std::string_view column, int lowest, int highest) {
 
 float RowReader::degrees(std::string_view column, int limit) {
   const std::string& value = field(column);
-  double number = 0.0;
+  float number = 0.0F;
   if (!isDecimal(value) || value.size() > 16 ||
       std::from_chars(value.data(), value.data() + value.size(), number).ec != std::errc()) {
     refuse("the " + std::string(column) + " " + value + " is not a number of degrees");
     return 0.0F;
   }
-  if (std::fabs(number) > limit) {
+  if (std::fabs(number) > static_cast<float>(limit)) {
     refuse("the " + std::string(column) + " " + value + " is not between -" + std::to_string(limit) +
            " and " + std::to_string(limit));
     return 0.0F;
   }
-  return static_cast<float>(number);
+  return number;
 }
 
 std::int16_t RowReader::frequency(std::string_view column) {

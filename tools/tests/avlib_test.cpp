@@ -185,7 +185,12 @@ TEST_F(AvlibTest, RowsThatDoNotFitAreRefusedWithTheirLines) {
       {"DIA,DENVER, CO,39,104,5431,-8,,,,0,1,1,1,1,X,",
        "airports.csv:3: 17 fields instead of 16 (a comma in a text?)"},
       {"DIA,DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1", "airports.csv:3: 15 fields instead of 16"},
-      {"\"DIA\",DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X", "airports.csv:3: a double quote in a field"},
+      {"\"D\"\"IA\",DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X", "airports.csv:3: a double quote in a field"},
+      {"\"DIA, X\",DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X", "airports.csv:3: a comma in a field"},
+      {"D\"IA,DENVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X",
+       "airports.csv:3: this is not CSV: a double quote inside a field that is not quoted, text after a "
+       "closing "
+       "quote, or a quote that is not closed"},
       {"DIA,DEN\tVER,CO,39,104,5431,-8,,,,0,1,1,1,1,X",
        "airports.csv:3: a control character (U+0009) in a field"},
       {"DIA,DENVER\xe2\x82\xac,CO,39,104,5431,-8,,,,0,1,1,1,1,X",
@@ -223,8 +228,8 @@ TEST_F(AvlibTest, RowsThatDoNotFitAreRefusedWithTheirLines) {
             (std::vector<std::string>{"vors.csv:2: the ident DENV has 4 characters; the library holds 3",
                                       "vors.csv:4: the dme X is not Y or N"}));
   tp.writeFile("csv/users.csv", "name,city\n");
-  EXPECT_EQ(refusalsOf(buildLibraries(sources, tp.platform.disk)).front().substr(0, 31),
-            "users.csv:1: the header is not ");
+  EXPECT_EQ(refusalsOf(buildLibraries(sources, tp.platform.disk)).front(),
+            "users.csv:1: the header has no column state");
   fs::remove(tp.dir() / "csv/users.csv");
   EXPECT_EQ(refusalsOf(buildLibraries(sources, tp.platform.disk)).front().substr(0, 26),
             "users.csv: cannot be read:");

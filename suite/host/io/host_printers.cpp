@@ -200,9 +200,12 @@ void ignoreBrokenPipes() {
 }
 
 HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory,
-                           const HostPrinterPort::EndAsked& endAsked) {
+                           const HostPrinterPort::EndAsked& endAsked, const DocumentPorts& documents,
+                           const std::string& programName) {
   for (std::size_t i = 0; i < ports_.size(); ++i) {
-    ports_[i] = std::make_unique<HostPrinterPort>(destinations[i], currentDirectory, endAsked);
+    if (documents) ports_[i] = documents(destinations[i], currentDirectory, programName);
+    if (!ports_[i])
+      ports_[i] = std::make_unique<HostPrinterPort>(destinations[i], currentDirectory, endAsked);
   }
 }
 

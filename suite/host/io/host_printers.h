@@ -67,16 +67,26 @@ class HostPrinterPort : public PrinterPort {
   std::uint8_t failure_ = 0;  // the status of a failed write, kept until the report ends
 };
 
+// Makes the port of a destination that sets each report as a document
+// ("pdf:DIR", pdfPrinterPort) for the program programName, its paths relative
+// to currentDirectory; nothing for any other destination. Only the programs
+// that print link one, so the others need none of its libraries.
+using DocumentPorts = std::function<std::unique_ptr<PrinterPort>(
+    const std::string& destination, const std::filesystem::path& currentDirectory,
+    const std::string& programName)>;
+
 // The printers 1 to 3: AV_LPT1 to AV_LPT3, each unset one the file lptN.prn
-// in the current directory.
+// in the current directory. A destination documents makes a port for is that
+// port; every other one a HostPrinterPort.
 class HostPrinters : public Printers {
  public:
   HostPrinters(const std::array<std::string, 3>& destinations, const std::filesystem::path& currentDirectory,
-               const HostPrinterPort::EndAsked& endAsked = nullptr);
+               const HostPrinterPort::EndAsked& endAsked = nullptr, const DocumentPorts& documents = nullptr,
+               const std::string& programName = "report");
   PrinterPort* port(int printerNumber) override;
 
  private:
-  std::array<std::unique_ptr<HostPrinterPort>, 3> ports_;
+  std::array<std::unique_ptr<PrinterPort>, 3> ports_;
 };
 
 // Ignores SIGPIPE for the rest of the program, so that a write to a printer

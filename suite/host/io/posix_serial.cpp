@@ -26,6 +26,8 @@ using serial_failure::kDeviceTimeout;
 using serial_failure::kDeviceUnavailable;
 
 constexpr tcflag_t kFrameBits = CSIZE | PARENB | PARODD;
+constexpr const char* kGroupHint =
+    " (serial devices belong to a group, usually dialout: sudo usermod -aG dialout $USER, then log in again)";
 
 // The settings of the open ports, put back by a crash that skips every
 // destructor. The handler may only make async-signal-safe calls.
@@ -178,6 +180,10 @@ int raiseModemLines(int descriptor) {
   return kDeviceIoError;
 }
 
+// What the line holds from before this connection (a modem's late answer
+// to the last hang-up) is not part of it.
+int discardWaitingInput(int descriptor) { return ::tcflush(descriptor, TCIFLUSH) == 0 ? 0 : kDeviceIoError; }
+
 int lockPort(int descriptor) {
   int result = 0;
   do result = ::flock(descriptor, LOCK_EX | LOCK_NB);
@@ -308,13 +314,18 @@ SerialPorts::Opened PosixSerialPorts::open(const SerialLine& line) {
   int descriptor = -1;
   do descriptor = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return {nullptr, openFailure(errno)};
+  if (descriptor < 0) {
+    if (errno == EACCES || errno == EPERM)
+      notes_.push_back(device + ": this user may not open it" + kGroupHint);
+    return {nullptr, openFailure(errno)};
+  }
   termios saved{};
   int failure = ::isatty(descriptor) == 1 ? lockPort(descriptor) : kDeviceUnavailable;
   if (failure == 0 && ::tcgetattr(descriptor, &saved) != 0) failure = kDeviceIoError;
   const bool settingsSaved = failure == 0;
   if (failure == 0) failure = applyLine(descriptor, saved, line, *speed);
   if (failure == 0) failure = raiseModemLines(descriptor);
+  if (failure == 0) failure = discardWaitingInput(descriptor);
   if (failure != 0) {
     if (settingsSaved) ::tcsetattr(descriptor, TCSANOW, &saved);
     ::close(descriptor);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "suite/serial.h"
 
@@ -18,7 +19,9 @@ SerialDevices serialDevicesFromEnvironment();
 // locked with flock so a second program cannot take it. Its settings are
 // saved and the line made raw: the given speed, parity, data and stop bits,
 // local (no carrier needed), hang-up on close, no flow control and no
-// translation of any byte either way. The saved settings are put back on
+// translation of any byte either way. What the line received before the
+// open (a modem's late answer to the last connection) is discarded once the
+// settings are applied. The saved settings are put back on
 // close, and also when the program crashes while the port is open. A device
 // that carries bytes but keeps its own parity and character size (a
 // pseudo-terminal) is used with them; one that refuses the speed or the
@@ -31,9 +34,15 @@ class PosixSerialPorts : public SerialPorts {
   explicit PosixSerialPorts(SerialDevices devices, int writeLimitMs = kWriteLimitMs);
 
   Opened open(const SerialLine& line) override;
+  // What the user should be told when the program ends: each port that
+  // could not be opened for want of the right to (its device, why, and how
+  // to get the right), once a failed open.
+  const std::vector<std::string>& notes() const { return notes_; }
+  const SerialDevices& devices() const { return devices_; }
 
  private:
   SerialDevices devices_;
+  std::vector<std::string> notes_;
   int writeLimitMs_;
 };
 

@@ -68,6 +68,17 @@ TEST_F(SerialTest, AnOpenPortIsRawAtItsSpeedCarriesEveryByteAndCloseGivesTheLine
   EXPECT_NE(open().port, nullptr) << "the lock went with the close";
 }
 
+TEST_F(SerialTest, WhatTheLineHeldBeforeTheOpenIsDiscarded) {
+  pair.send("ATH0\r\r\nNO CARRIER\r\n");
+  SerialPorts::Opened opened = open();
+  ASSERT_NE(opened.port, nullptr) << opened.failure;
+  std::string bytes;
+  EXPECT_EQ(opened.port->read(bytes, 4096), 0);
+  EXPECT_EQ(bytes, "") << "the last connection's late answer";
+  pair.send("CONNECT 2400\r\n");
+  EXPECT_EQ(readAll(*opened.port, 14), "CONNECT 2400\r\n");
+}
+
 TEST_F(SerialTest, APortThatCannotBeHadIsUnavailableAndATakenOneIsLeftAlone) {
   suite::testing::TempDirectory dir;
   std::ofstream(dir.path() / "plain") << "not a device";

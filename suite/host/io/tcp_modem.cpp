@@ -1,0 +1,429 @@
+#include "suite/host/io/tcp_modem.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "suite/modem/hayes_modem.h"
+
+namespace suite::host {
+namespace {
+
+using serial_failure::kDeviceIoError;
+using serial_failure::kDeviceTimeout;
+using suite::modem::DialFailure;
+using suite::modem::DialTarget;
+
+// What the far end may have sent and not yet been passed on, at most.
+constexpr std::size_t kReceiveChunk = 4096;
+// What typed bytes may wait for a far end that is slow to take them.
+constexpr std::size_t kSendBacklog = 64 * 1024;
+
+std::int64_t steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void closeDescriptor(int& descriptor) {
+  if (descriptor >= 0) ::close(std::exchange(descriptor, -1));
+}
+
+// Takes what an event or timer descriptor counted, so it is quiet again.
+void takeCount(int descriptor) {
+  std::uint64_t count = 0;
+  while (::read(descriptor, &count, sizeof count) < 0 && errno == EINTR) {
+  }
+}
+
+// A name under the top-level domain "invalid" never resolves (RFC 6761): it
+// is answered at once as not found, without asking a name server.
+bool namesNoHost(std::string_view host) {
+  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  constexpr std::string_view kInvalid = ".invalid";
+  if (host.size() < kInvalid.size()) return false;
+  const std::string_view end = host.substr(host.size() - kInvalid.size());
+  return std::equal(end.begin(), end.end(), kInvalid.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// One name look-up, shared with the thread that makes it: the thread may
+// outlive the dial it was for (a hang-up in the middle), and then the last
+// of the two to let go closes the descriptor that tells it is done.
+struct Lookup {
+  explicit Lookup(const DialTarget& target)
+      : host(target.host),
+        port(std::to_string(target.port)),
+        done(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~Lookup() { closeDescriptor(done); }
+  Lookup(const Lookup&) = delete;
+  Lookup& operator=(const Lookup&) = delete;
+
+  void run() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int error =
+        namesNoHost(host) ? EAI_NONAME : ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      failed = error != 0;
+      for (const addrinfo* at = found; at != nullptr; at = at->ai_next) {
+        sockaddr_storage address{};
+        std::memcpy(&address, at->ai_addr, at->ai_addrlen);
+        addresses.push_back({address, at->ai_addrlen, at->ai_family});
+      }
+      finished = true;
+    }
+    if (found != nullptr) ::freeaddrinfo(found);
+    const std::uint64_t one = 1;
+    while (::write(done, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+  }
+
+  struct Address {
+    sockaddr_storage address;
+    socklen_t length;
+    int family;
+  };
+  const std::string host;
+  const std::string port;
+  int done;
+  std::mutex mutex;
+  bool finished = false;
+  bool failed = false;
+  std::vector<Address> addresses;
+};
+
+class TcpModemPort : public SerialPort {
+ public:
+  TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs);
+  ~TcpModemPort() override { close(); }
+  TcpModemPort(const TcpModemPort&) = delete;
+  TcpModemPort& operator=(const TcpModemPort&) = delete;
+
+  bool ready() const { return epoll_ >= 0 && wake_ >= 0 && timer_ >= 0; }
+  int descriptor() const override { return epoll_; }
+  int write(std::string_view bytes) override;
+  int read(std::string& bytes, std::size_t maxBytes) override;
+  int drain() override;
+  void close() override;
+
+ private:
+  // The modem's requests, carried out by the port.
+  struct Network : suite::modem::ModemNetwork {
+    explicit Network(TcpModemPort& owner) : port(owner) {}
+    void connect(const DialTarget& target) override { port.connect(target); }
+    void send(std::string_view bytes) override { port.send(bytes); }
+    void close() override { port.hangUpNetwork(); }
+    TcpModemPort& port;
+  };
+
+  void connect(const DialTarget& target);
+  void send(std::string_view bytes);
+  void hangUpNetwork();
+
+  void lookupFinished();
+  void tryNextAddress();
+  void checkConnecting();
+  void receiveFromFarEnd(std::size_t maxBytes);
+  bool flushOutgoing();
+  bool waitToSend(std::int64_t deadlineMs);
+  void update();
+  void watch(int descriptor, std::uint32_t events, bool& watched);
+
+  Network network_{*this};
+  suite::modem::HayesModem modem_;
+  int writeLimitMs_;
+  int epoll_ = -1;
+  int wake_ = -1;   // counts while the modem has bytes for the terminal
+  int timer_ = -1;  // the modem's next time
+  int socket_ = -1;
+  bool connecting_ = false;
+  bool socketWatched_ = false;
+  bool lookupWatched_ = false;
+  bool woken_ = false;
+  std::shared_ptr<Lookup> lookup_;
+  std::vector<Lookup::Address> addresses_;
+  std::size_t nextAddress_ = 0;
+  std::optional<DialFailure> lastFailure_;
+  std::string outgoing_;
+};
+
+TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs)
+    : modem_(network_, std::move(book), speed),
+      writeLimitMs_(writeLimitMs),
+      epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  if (!ready()) return;
+  bool wakeWatched = false;
+  bool timerWatched = false;
+  watch(wake_, EPOLLIN, wakeWatched);
+  watch(timer_, EPOLLIN, timerWatched);
+}
+
+void TcpModemPort::watch(int descriptor, std::uint32_t events, bool& watched) {
+  epoll_event event{};
+  event.events = events;
+  event.data.fd = descriptor;
+  ::epoll_ctl(epoll_, watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, descriptor, &event);
+  watched = true;
+}
+
+void TcpModemPort::connect(const DialTarget& target) {
+  hangUpNetwork();
+  lookup_ = std::make_shared<Lookup>(target);
+  // Without a descriptor to tell its end the look-up is not made, and the
+  // dial runs out of time.
+  if (lookup_->done < 0) {
+    lookup_.reset();
+    return;
+  }
+  lookupWatched_ = false;
+  watch(lookup_->done, EPOLLIN, lookupWatched_);
+  std::thread([lookup = lookup_] { lookup->run(); }).detach();
+}
+
+void TcpModemPort::hangUpNetwork() {
+  if (lookup_ != nullptr) {
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, lookup_->done, nullptr);
+    lookupWatched_ = false;
+    lookup_.reset();
+  }
+  if (socket_ >= 0) {
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, socket_, nullptr);
+    socketWatched_ = false;
+    closeDescriptor(socket_);
+  }
+  connecting_ = false;
+  addresses_.clear();
+  outgoing_.clear();
+}
+
+void TcpModemPort::lookupFinished() {
+  std::shared_ptr<Lookup> lookup = std::exchange(lookup_, nullptr);
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, lookup->done, nullptr);
+  lookupWatched_ = false;
+  {
+    std::lock_guard<std::mutex> lock(lookup->mutex);
+    addresses_ = lookup->addresses;
+    if (lookup->failed || addresses_.empty()) {
+      modem_.dialFailed(DialFailure::nameNotFound, steadyMs());
+      return;
+    }
+  }
+  nextAddress_ = 0;
+  lastFailure_.reset();
+  tryNextAddress();
+}
+
+// A connection begun to the next address the name gave; when none is left,
+// the dial failed as the last address did.
+void TcpModemPort::tryNextAddress() {
+  while (nextAddress_ < addresses_.size()) {
+    const Lookup::Address& address = addresses_[nextAddress_++];
+    socket_ = ::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket_ < 0) {
+      lastFailure_ = DialFailure::unreachable;
+      continue;
+    }
+    const int result =
+        ::connect(socket_, reinterpret_cast<const sockaddr*>(&address.address), address.length);
+    if (result == 0 || errno == EINPROGRESS) {
+      connecting_ = true;
+      socketWatched_ = false;
+      watch(socket_, EPOLLOUT, socketWatched_);
+      return;
+    }
+    lastFailure_ = errno == ECONNREFUSED ? DialFailure::refused : DialFailure::unreachable;
+    closeDescriptor(socket_);
+  }
+  const DialFailure failure = lastFailure_.value_or(DialFailure::unreachable);
+  hangUpNetwork();
+  modem_.dialFailed(failure, steadyMs());
+}
+
+void TcpModemPort::checkConnecting() {
+  pollfd writable{socket_, POLLOUT, 0};
+  if (::poll(&writable, 1, 0) <= 0) return;
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+  if (error == 0) {
+    connecting_ = false;
+    const int noDelay = 1;
+    ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    addresses_.clear();
+    modem_.connected(steadyMs());
+    return;
+  }
+  lastFailure_ = error == ECONNREFUSED ? DialFailure::refused : DialFailure::unreachable;
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, socket_, nullptr);
+  socketWatched_ = false;
+  closeDescriptor(socket_);
+  tryNextAddress();
+}
+
+void TcpModemPort::send(std::string_view bytes) {
+  outgoing_.append(bytes);
+  flushOutgoing();
+}
+
+// Sends what waits, as much as the connection takes now; false when the
+// far end has gone (the modem is told).
+bool TcpModemPort::flushOutgoing() {
+  while (!outgoing_.empty() && socket_ >= 0 && !connecting_) {
+    const ssize_t sent = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      outgoing_.erase(0, static_cast<std::size_t>(sent));
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    modem_.farEndClosed(steadyMs());
+    return false;
+  }
+  return true;
+}
+
+bool TcpModemPort::waitToSend(std::int64_t deadlineMs) {
+  while (!outgoing_.empty() && socket_ >= 0) {
+    const std::int64_t left = deadlineMs - steadyMs();
+    if (left <= 0) return false;
+    pollfd writable{socket_, POLLOUT, 0};
+    if (::poll(&writable, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
+    if (!flushOutgoing()) return true;
+  }
+  return true;
+}
+
+void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
+  if (socket_ < 0 || connecting_) return;
+  if (!modem_.online()) {
+    // In command mode the far end's bytes wait; only its going is noticed.
+    pollfd gone{socket_, 0, 0};
+    if (::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) modem_.farEndClosed(steadyMs());
+    return;
+  }
+  if (modem_.waitingForTerminal() >= maxBytes) return;
+  std::string chunk(maxBytes, '\0');
+  ssize_t got = 0;
+  do got = ::recv(socket_, chunk.data(), chunk.size(), MSG_DONTWAIT);
+  while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    chunk.resize(static_cast<std::size_t>(got));
+    modem_.fromFarEnd(chunk, steadyMs());
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+    modem_.farEndClosed(steadyMs());
+  }
+}
+
+int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
+  if (epoll_ < 0) return kDeviceIoError;
+  takeCount(wake_);
+  woken_ = false;
+  takeCount(timer_);
+  modem_.timePasses(steadyMs());
+  if (lookup_ != nullptr) {
+    bool finished = false;
+    {
+      std::lock_guard<std::mutex> lock(lookup_->mutex);
+      finished = lookup_->finished;
+    }
+    if (finished) lookupFinished();
+  }
+  if (socket_ >= 0 && connecting_) checkConnecting();
+  flushOutgoing();
+  receiveFromFarEnd(std::min(maxBytes, kReceiveChunk));
+  bytes += modem_.takeForTerminal(maxBytes);
+  update();
+  return 0;
+}
+
+int TcpModemPort::write(std::string_view bytes) {
+  if (epoll_ < 0) return kDeviceIoError;
+  modem_.fromTerminal(bytes, steadyMs());
+  const bool sent = outgoing_.size() <= kSendBacklog || waitToSend(steadyMs() + writeLimitMs_);
+  update();
+  return sent ? 0 : kDeviceTimeout;
+}
+
+int TcpModemPort::drain() {
+  if (epoll_ < 0) return kDeviceIoError;
+  const bool sent = waitToSend(steadyMs() + writeLimitMs_);
+  update();
+  return sent ? 0 : kDeviceTimeout;
+}
+
+// The descriptor made to tell what is next: bytes for the terminal, the
+// modem's next time, and what the connection is awaited for.
+void TcpModemPort::update() {
+  if (modem_.waitingForTerminal() > 0 && !woken_) {
+    const std::uint64_t one = 1;
+    woken_ = ::write(wake_, &one, sizeof one) == sizeof one;
+  }
+  itimerspec when{};
+  if (const std::optional<std::int64_t> due = modem_.nextDeadlineMs()) {
+    const std::int64_t at = std::max<std::int64_t>(*due, 1);
+    when.it_value.tv_sec = at / 1000;
+    when.it_value.tv_nsec = (at % 1000) * 1000000;
+  }
+  ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
+  if (socket_ >= 0) {
+    std::uint32_t events = 0;
+    if (connecting_ || !outgoing_.empty()) events |= EPOLLOUT;
+    if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk) events |= EPOLLIN;
+    watch(socket_, events, socketWatched_);
+  }
+}
+
+// Safe to call again, and after a construction that got only some of its
+// descriptors.
+void TcpModemPort::close() {
+  hangUpNetwork();
+  closeDescriptor(timer_);
+  closeDescriptor(wake_);
+  closeDescriptor(epoll_);
+}
+
+suite::modem::PhoneBook readPhoneBook(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return suite::modem::PhoneBook::fromText(text);
+}
+
+}  // namespace
+
+SerialPorts::Opened openTcpModem(const SerialLine& line, const std::filesystem::path& phoneBook,
+                                 int writeLimitMs) {
+  auto port = std::make_unique<TcpModemPort>(readPhoneBook(phoneBook), line.speed, writeLimitMs);
+  if (!port->ready()) return {nullptr, kDeviceIoError};
+  return {std::move(port), 0};
+}
+
+}  // namespace suite::host

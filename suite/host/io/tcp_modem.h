@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "suite/serial.h"
+
+namespace suite::host {
+
+// The device name of the built-in modem (AV_COMn=modem:tcp).
+constexpr std::string_view kTcpModemDevice = "modem:tcp";
+// Its phone book, in the current directory: one "NUMBER HOST[:PORT]" a line.
+constexpr std::string_view kPhoneBookFile = "avphone.dat";
+
+// The built-in modem as a serial port of the line's speed: a Hayes modem
+// (suite/modem/hayes_modem.h) whose dials are TCP connections. The phone
+// book is read at the open (none when the file is missing or unreadable).
+// Name look-ups run on a thread of their own so the port's descriptor never
+// waits for them; connections are made without waiting, bounded by S7. The
+// descriptor is readable when the modem has bytes for the terminal, a
+// connection has news or a time of the modem is due, and at no other time.
+// Writes wait at most writeLimitMs for a far end that takes nothing. Every
+// socket is closed by a hang-up, a close of the port and its destruction,
+// and none is inherited by a program started later.
+SerialPorts::Opened openTcpModem(const SerialLine& line, const std::filesystem::path& phoneBook,
+                                 int writeLimitMs);
+
+}  // namespace suite::host

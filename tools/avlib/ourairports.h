@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "libexport/model/library_files.h"
+#include "tools/avlib/csv_table.h"
+
+namespace avlib {
+
+// Which rows of the published files go into the libraries.
+struct Selection {
+  std::vector<std::string> regions;  // ISO regions (US-CO); empty: every region
+  std::string country;               // ISO country (US); empty: every country
+  std::vector<std::string> types = {"large_airport", "medium_airport", "small_airport"};
+};
+
+// The bytes of the published files: airports.csv, runways.csv,
+// airport-frequencies.csv, navaids.csv, and the user's own airports (rows in
+// the layout of airports.csv) when there is a file of them.
+struct PublishedFiles {
+  std::string airports;
+  std::string runways;
+  std::string frequencies;
+  std::string navaids;
+  std::optional<std::string> userAirports;
+  std::string userAirportsName = "user airports";  // the file's name for messages
+};
+
+// The entries of the three libraries; no user entries means the user
+// library is left as it is.
+struct PublishedLibraries {
+  std::vector<libexport::LibraryEntry> airports;
+  std::optional<std::vector<libexport::LibraryEntry>> users;
+  std::vector<libexport::LibraryEntry> vors;
+  std::vector<Refusal> refusals;
+  std::vector<std::string> written;  // lines for the user: counts
+};
+
+// The libraries of the selected airports and VORs. Every row used is
+// checked; a library over its capacity is refused with its count by region.
+PublishedLibraries readPublishedLibraries(const PublishedFiles& files, const Selection& selection);
+
+// Nautical miles within which the nearest VOR's variation is an airport's.
+constexpr double kVariationReach = 200.0;
+
+}  // namespace avlib

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+
+#include "libexport/model/export_record.h"
+#include "libexport/model/export_texts.h"
+#include "libexport/model/library_indexes.h"
+#include "suite/host/io/posix_disk.h"
+#include "suite/testing/end_to_end.h"
+#include "suite/testing/test_platform.h"
+#include "tools/avlib/library_builder.h"
+#include "tools/avlib/library_dump.h"
+
+namespace avlib {
+namespace {
+
+namespace fs = std::filesystem;
+using libexport::LibraryKind;
+
+const fs::path kFixtures = fs::path(SUITE_SOURCE_DIR) / "tools/tests/ourairports";
+
+std::string fileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::map<std::string, std::string> filesIn(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = fileBytes(entry.path());
+  return files;
+}
+
+std::vector<std::string> refusalsOf(const BuildOutcome& outcome) {
+  std::vector<std::string> texts;
+  for (const Refusal& refusal : outcome.refusals) texts.push_back(refusalText(refusal));
+  return texts;
+}
+
+// The texts of every entry of the three libraries in a directory, as the
+// export reads them.
+std::vector<std::vector<std::string>> exportTexts(const fs::path& directory) {
+  suite::host::PosixDisk disk(directory, {});
+  suite::FileFinder finder(disk);
+  const libexport::LibraryIndexes indexes = libexport::loadLibraryIndexes(disk, finder);
+  std::vector<std::vector<std::string>> texts;
+  for (LibraryKind kind : {LibraryKind::airportLibrary, LibraryKind::userLibrary, LibraryKind::vorLibrary}) {
+    if (kind == LibraryKind::userLibrary && indexes.userLibraryMissing) continue;
+    const libexport::LibraryIndex& index = indexes.of(kind);
+    const libexport::DetailFile details = libexport::openDetailFile(disk, index);
+    for (int k = 1; k <= index.count(); ++k)
+      texts.push_back(libexport::readExportRecord(index, details, k).record.texts);
+  }
+  return texts;
+}
+
+// A tool the test needs: skipped without it, failed when CI is set.
+#define REQUIRE_TOOL(name)                                                               \
+  if (!suite::testing::toolOnPath(name)) {                                               \
+    if (std::getenv("CI")) FAIL() << name << " is not installed (scripts/install-deps)"; \
+    GTEST_SKIP() << name << " is not installed";                                         \
+  }
+
+class PublishedTest : public ::testing::Test {
+ protected:
+  fs::path make(const std::string& name) {
+    fs::create_directories(tp.dir() / name);
+    return tp.dir() / name;
+  }
+  BuildOutcome build(const fs::path& sources, const fs::path& target, const Selection& selection = {},
+                     const fs::path& users = {}) {
+    suite::host::PosixDisk sourceDisk(sources, {});
+    suite::host::PosixDisk targetDisk(target, {});
+    suite::host::PosixDisk userDisk(users.empty() ? sources : users.parent_path(), {});
+    return buildFromPublished(sourceDisk, users.empty() ? nullptr : &userDisk, users.filename().string(),
+                              targetDisk, selection);
+  }
+  BuildOutcome dump(const fs::path& libraries, const fs::path& target) {
+    suite::host::PosixDisk libraryDisk(libraries, {});
+    suite::host::PosixDisk targetDisk(target, {});
+    return dumpLibraries(libraryDisk, targetDisk);
+  }
+  // The fixture files with one of them replaced.
+  fs::path fixturesWith(const std::string& file, const std::string& bytes) {
+    const fs::path directory = make("changed");
+    for (const fs::directory_entry& entry : fs::directory_iterator(kFixtures))
+      fs::copy_file(entry.path(), directory / entry.path().filename(), fs::copy_options::overwrite_existing);
+    std::ofstream(directory / file, std::ios::binary) << bytes;
+    return directory;
+  }
+
+  suite::testing::TestPlatform tp;
+};
+
+std::string lat(float degrees) { return libexport::formatCoordinate(degrees); }
+
+TEST_F(PublishedTest, PublishedRowsBecomeTheseLibraryRecords) {
+  const fs::path out = make("lib");
+  const BuildOutcome outcome = build(kFixtures, out);
+  ASSERT_TRUE(outcome.ok()) << refusalsOf(outcome).front();
+  EXPECT_EQ(outcome.written[0], "6 airports from airports.csv");  // the heliport is not of the types
+  EXPECT_EQ(outcome.written[2], "the user airports were left as they were (no --user-airports)");
+  EXPECT_EQ(outcome.written[1], "4 VORs from navaids.csv (1 with idents longer than 3 passed over)");
+  const std::vector<std::vector<std::string>> expected = {
+      // a long name shortened; the tower before the CTAF; the longest runway
+      {"DENVER INTL", "DENVER", "CO", lat(39.861698F), lat(104.672997F), "5434", "-8", "125.6", "133.3", "",
+       "16000", "UKN", "UKN", "YES", "YES"},
+      // a quoted name with a comma; AWOS for ATIS; a closed runway passed over
+      {"FRONT RANGE", "WATKINS", "CO", lat(39.7853F), lat(104.543F), "5512", "-8", "118.025", "120.2", "",
+       "8000", "UKN", "UKN", "YES", "YES"},
+      // only a CTAF; a helipad is no runway; a last word cut
+      {"KELLY AIR PA", "ELBERT", "CO", lat(39.2247F), lat(104.64F), "6200", "-8", "", "122.9", "", "2100",
+       "UKN", "UKN", "NO", "NO"},
+      // no runway; doubled quotes dropped
+      {"LONELY WINDS", "KARVAL", "CO", lat(38.5F), lat(103.25F), "4500", "-8", "", "", "", "0", "UKN", "UKN",
+       "UKN", "UKN"},
+      // a region outside the US
+      {"VANCOUVER", "VANCOUVER", "BC", lat(49.193901F), lat(123.183998F), "14", "-16", "124.6", "", "",
+       "11500", "UKN", "UKN", "YES", "YES"},
+      // a UTF-8 name, an east longitude, an 8.33 kHz channel the library cannot show passed over
+      {"ZURICH", "ZURICH", "ZH", lat(47.458056F), lat(-8.548056F), "1417", "-3", "128.525", "118.1", "",
+       "12139", "UKN", "UKN", "YES", "YES"},
+      // a VORTAC by its associated airport
+      {"DEN", "DENVER    ", "CO", lat(39.812F), lat(104.661F), "117.9", "-8", "YES", "5433"},
+      // a VOR-DME: the slaved variation without a magnetic one, the state of the nearest airport
+      {"BJC", "JEFFCO    ", "CO", lat(39.9F), lat(105.1F), "115.4", "-11", "YES", "5700"},
+      // a VOR without DME, its name cut at the comma
+      {"HGO", "HUGO      ", "CO", lat(38.8F), lat(103.6F), "112.1", "-8", "NO", "5200"},
+      {"ZUE", "ZURICH EAS", "ZH", lat(47.592F), lat(-8.817F), "110.05", "-3", "YES", "1730"},
+  };
+  EXPECT_EQ(exportTexts(out), expected);
+  EXPECT_FALSE(tp.exists("lib/avun.dat"));
+  // A byte order mark, as spreadsheet programs write one, is passed over.
+  const fs::path marked =
+      fixturesWith("airports.csv", "\xEF\xBB\xBF" + fileBytes(kFixtures / "airports.csv"));
+  const BuildOutcome withMark = build(marked, make("marked"));
+  ASSERT_TRUE(withMark.ok()) << refusalsOf(withMark).front();
+  EXPECT_EQ(filesIn(tp.dir() / "marked"), filesIn(out));
+
+  const struct {
+    Selection selection;
+    std::size_t airports;
+    std::size_t vors;
+  } selections[] = {
+      {{{"US-CO"}, "", {"large_airport", "medium_airport", "small_airport"}}, 4, 3},
+      {{{}, "CH", {"large_airport", "medium_airport", "small_airport"}}, 1, 1},
+      {{{}, "", {"large_airport"}}, 3, 4},
+      {{{"CA-BC", "CH-ZH"}, "", {"large_airport", "heliport"}}, 2, 1},
+  };
+  for (const auto& s : selections) {
+    const fs::path selected = make("selected");
+    const BuildOutcome chosen = build(kFixtures, selected, s.selection, kFixtures / "airports.csv");
+    ASSERT_TRUE(chosen.ok()) << refusalsOf(chosen).front();
+    EXPECT_EQ(chosen.written[0], std::to_string(s.airports) + " airports from airports.csv");
+    EXPECT_EQ(chosen.written[1], "7 user airports from airports.csv");  // every row of the user file
+    EXPECT_EQ(chosen.written[2].substr(0, 23), std::to_string(s.vors) + " VORs from navaids.csv");
+  }
+}
+
+TEST_F(PublishedTest, TheDumpRebuildsTheSameLibrariesAndMapToolsReadIt) {
+  const fs::path libraries = make("lib");
+  suite::host::PosixDisk data(fs::path(SUITE_SOURCE_DIR) / "data", {});
+  suite::host::PosixDisk libraryDisk(libraries, {});
+  ASSERT_TRUE(buildLibraries(data, libraryDisk).ok());
+  const fs::path dumped = make("dump");
+  const BuildOutcome dumping = dump(libraries, dumped);
+  ASSERT_TRUE(dumping.ok()) << refusalsOf(dumping).front();
+  const fs::path rebuilt = make("rebuilt");
+  const BuildOutcome rebuilding = build(dumped, rebuilt, {}, dumped / "users.csv");
+  ASSERT_TRUE(rebuilding.ok()) << refusalsOf(rebuilding).front();
+  EXPECT_EQ(filesIn(rebuilt), filesIn(libraries));
+  const std::vector<std::vector<std::string>> texts = exportTexts(libraries);
+  EXPECT_EQ(texts.size(), 873U + 12U + 1043U);
+  EXPECT_EQ(exportTexts(rebuilt), texts);
+
+  REQUIRE_TOOL("ogr2ogr");
+  REQUIRE_TOOL("xmllint");
+  suite::host::PosixDisk disk(libraries, {});
+  suite::FileFinder finder(disk);
+  const libexport::LibraryIndexes indexes = libexport::loadLibraryIndexes(disk, finder);
+  const struct {
+    LibraryKind kind;
+    const char* csv;
+    const char* gpx;
+  } files[] = {{LibraryKind::airportLibrary, "airports.csv", "airport-waypoints.gpx"},
+               {LibraryKind::userLibrary, "users.csv", "user-waypoints.gpx"},
+               {LibraryKind::vorLibrary, "navaids.csv", "vor-waypoints.gpx"}};
+  const std::regex point(R"("coordinates": \[ ([-0-9.e]+), ([-0-9.e]+) \])");
+  for (const auto& f : files) {
+    const libexport::LibraryIndex& index = indexes.of(f.kind);
+    const fs::path geojson = tp.dir() / (std::string(f.csv) + ".geojson");
+    const std::string command =
+        "ogr2ogr -f GeoJSON '" + geojson.string() + "' '" + (dumped / f.csv).string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string features = fileBytes(geojson);
+    int k = 0;
+    for (auto match = std::sregex_iterator(features.begin(), features.end(), point);
+         match != std::sregex_iterator(); ++match) {
+      ++k;
+      ASSERT_LE(k, index.count()) << f.csv;
+      const auto row = static_cast<std::size_t>(k);
+      EXPECT_NEAR(std::stod((*match)[1]), -index.positions.longitude[row], 1e-5) << f.csv << " " << k;
+      EXPECT_NEAR(std::stod((*match)[2]), index.positions.latitude[row], 1e-5) << f.csv << " " << k;
+    }
+    EXPECT_EQ(k, index.count()) << f.csv;
+
+    const fs::path gpx = dumped / f.gpx;
+    EXPECT_EQ(std::system(("xmllint --noout '" + gpx.string() + "' 2>&1").c_str()), 0) << f.gpx;
+    const std::string waypoints = fileBytes(gpx);
+    std::size_t at = 0;
+    for (int entry = 1; entry <= index.count(); ++entry) {
+      std::string name = index.names[static_cast<std::size_t>(entry - 1)];
+      name.erase(name.find_last_not_of(' ') + 1);
+      at = waypoints.find("<name>" + name + "</name>", at);
+      ASSERT_NE(at, std::string::npos) << f.gpx << " " << name;
+    }
+  }
+}
+
+TEST_F(PublishedTest, BadInputIsRefusedAndTheOldLibrariesStay) {
+  const fs::path out = make("lib");
+  ASSERT_TRUE(build(kFixtures, out).ok());
+  const std::map<std::string, std::string> before = filesIn(out);
+  const std::string airports = fileBytes(kFixtures / "airports.csv");
+  std::string badElevation = airports;
+  badElevation.replace(badElevation.find(",5434,"), 6, ",54x4,");
+  std::string notCsv = airports;
+  notCsv.replace(notCsv.find("\"Watkins\""), 9, "Wat\"kins");
+  std::string lineBreak = airports;  // a quoted line break: the next rows' lines count it
+  lineBreak.replace(lineBreak.find("Front Range Airport, Watkins"), 28, "Front Range Airport\nWatkins");
+  lineBreak.replace(lineBreak.find(",6200,"), 6, ",62OO,");
+  std::string frequencies = fileBytes(kFixtures / "airport-frequencies.csv");  // CR LF line ends
+  frequencies.replace(frequencies.find("122.95"), 6, "122,95");
+  std::string navaids = fileBytes(kFixtures / "navaids.csv");
+  navaids.replace(navaids.find("\"frequency_khz\""), 15, "\"frequency\"");
+  std::string capacity =
+      "\"ident\",\"type\",\"name\",\"latitude_deg\",\"longitude_deg\",\"elevation_ft\","
+      "\"iso_country\",\"iso_region\",\"municipality\"\n";
+  for (int row = 0; row < 3000; ++row)
+    capacity += "\"X" + std::to_string(row) + "\",\"small_airport\",\"Strip\",40,-105,5000,\"US\",\"" +
+                (row < 2000 ? "US-CO" : "US-WY") + "\",\"Town\"\n";
+  const struct {
+    std::string file;
+    std::string bytes;
+    std::string refusal;
+  } cases[] = {
+      {"navaids.csv", navaids, "navaids.csv:1: the header has no column frequency_khz"},
+      {"airports.csv", badElevation, "airports.csv:2: the elevation_ft \"54x4\" is not a whole number"},
+      {"airports.csv", lineBreak, "airports.csv:5: the elevation_ft \"62OO\" is not a whole number"},
+      {"airport-frequencies.csv", frequencies,
+       "airport-frequencies.csv:3: 7 fields instead of 6 (a comma in a text?)"},
+      {"airports.csv", notCsv,
+       "airports.csv:3: this is not CSV: a double quote inside a field that is not quoted, text after a "
+       "closing "
+       "quote, or a quote that is not closed"},
+      {"airports.csv", "\x89PNG\r\n\x1a\n\xff\xfe", "airports.csv:1: the header has no column ident"},
+      {"airports.csv", capacity,
+       "airports.csv:3001: 3000 airports are more than the library holds (2999); narrow the selection with "
+       "--region, --country or --types. By region:\n  US-CO 2000, US-WY 1000"},
+  };
+  for (const auto& c : cases) {
+    const BuildOutcome outcome = build(fixturesWith(c.file, c.bytes), out);
+    ASSERT_FALSE(outcome.ok()) << c.refusal;
+    EXPECT_EQ(refusalsOf(outcome).front(), c.refusal);
+    EXPECT_TRUE(outcome.oldFilesKept);
+    EXPECT_EQ(filesIn(out), before) << c.refusal;
+  }
+}
+
+}  // namespace
+}  // namespace avlib
