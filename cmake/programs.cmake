@@ -44,10 +44,16 @@ function(suite_program target)
   endif()
 endfunction()
 
-# A program that prints links the PDF destination and with it cairo and
-# fontconfig, which are shared libraries only (see bench/README.md,
-# program_bench, for what loading them costs at start).
+# The module of the PDF destination, avpdf.so, in lib/aviation-suite under
+# the prefix; a program finds it by the path from its own directory, which
+# holds for the build tree too (the module is built there at that path).
+set(SUITE_MODULE_DIR lib/${PROJECT_NAME})
+file(RELATIVE_PATH SUITE_MODULE_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${SUITE_MODULE_DIR})
+
+# A program that prints loads the PDF destination, and with it cairo and
+# fontconfig (shared libraries only), from the module avpdf.so when a printer
+# is a pdf:DIR; other starts load none of them.
 function(suite_printing_program target)
-  target_link_libraries(${target} PRIVATE suite_host_pdf)
+  add_dependencies(${target} avpdf)
   suite_program(${target} SHARED_C_LIBRARY)
 endfunction()
