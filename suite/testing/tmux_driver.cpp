@@ -93,6 +93,13 @@ bool TmuxDriver::start(const std::string& command, const std::vector<std::string
   // Through exec, so that the pane's process is the program itself.
   session.insert(session.end(), {"--", "/bin/sh", "-c", "exec \"$0\" \"$@\"", command});
   session.insert(session.end(), args.begin(), args.end());
+  // The program's last words must reach the screen. When the program ends
+  // before the server has read them from the pane's terminal, tmux 3.3a
+  // closes the pane at the child's exit and drops them, unless the pane's
+  // output is piped: then it reads the terminal dry first. The pipe is
+  // opened in the same command list as the session, before the server
+  // turns to the child's exit.
+  session.insert(session.end(), {";", "pipe-pane", "-O", "-t", kSession, "exec cat >/dev/null"});
   return tmux(session).status == 0;
 }
 

@@ -16,8 +16,8 @@ namespace suite::testing {
 // Runs one real program under tmux for end-to-end tests: a private tmux
 // server (tmux -L with a name of its own, no configuration file), one window
 // of 80 x 25 without a status line, TERM tmux-256color (or screen-256color).
-// The pane stays after the program ends, so its last screen and exit status
-// can still be read. The destructor kills this server and no other.
+// The pane stays after the program ends, so its last screen (with all the
+// program wrote) and exit status can still be read. The destructor kills this server and no other.
 //
 // Typical use:
 //   TmuxDriver tmux;

@@ -60,8 +60,6 @@ TEST(UnusableTerminal, IsRefusedWithTheReasonAndNothingDrawn) {
         tmux.start("/bin/sh", {"-c", start.start, SUITE_BIN_DIR "/" + start.program}, dir.path(), start.env));
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
     EXPECT_EQ(tmux.exitStatus(), 1);
-    // The last bytes may reach the pane a moment after tmux has seen the end.
-    tmux.waitFor(start.message, std::chrono::milliseconds(2000));
     EXPECT_EQ(joined(tmux.screen()), start.message);
     std::ifstream kept(dir.path() / "state.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), state);
