@@ -44,10 +44,11 @@ function(suite_program target)
   endif()
 endfunction()
 
-# The module of the PDF destination, avpdf.so, in lib/aviation-suite under
-# the prefix; a program finds it by the path from its own directory, which
-# holds for the build tree too (the module is built there at that path).
-set(SUITE_MODULE_DIR lib/${PROJECT_NAME})
+# The module of the PDF destination, avpdf.so, in libexec/aviation-suite
+# under the prefix (a private module: no library search path holds it); a
+# program finds it by the path from its own directory, which holds for the
+# build tree too (the module is built there at that path).
+set(SUITE_MODULE_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${PROJECT_NAME})
 file(RELATIVE_PATH SUITE_MODULE_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${SUITE_MODULE_DIR})
 
 # A program that prints loads the PDF destination, and with it cairo and
