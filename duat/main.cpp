@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "duat/duat.h"
+#include "duat/model/settings_file.h"
 #include "duat/usage.h"
 #include "suite/host/io/host_serial_ports.h"
 #include "suite/host/io/posix_disk.h"
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(duat::kDuatUsage, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
+  const suite::host::HeldFile settingsFile{
+      [](const suite::SuiteState&) { return std::optional<std::string>(duat::kSettingsFile); },
+      "the dialing directory"};
   suite::host::HostSerialPorts serialPorts(suite::host::serialDevicesFromEnvironment());
   return suite::host::runStateProgram(
-      argc, argv,
+      argc, argv, settingsFile,
       [&serialPorts](suite::Platform& platform, suite::SuiteState& state) {
         const suite::host::PosixDisk disk(std::filesystem::current_path(), {});
         suite::host::PosixFileCreator files(disk);

@@ -15,6 +15,12 @@
 #include "suite/menu_return.h"
 
 namespace logbook {
+
+std::optional<std::string> heldLogbookFile(const suite::SuiteState& state) {
+  if (!keepsFiles(state)) return std::nullopt;
+  return logbookFilesOf(state).profileFile;
+}
+
 Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_(platform, state) {
   platform.colors = state.colors;
   platform.programKey = [&platform, &state](suite::Key key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "logbook/logbook_context.h"
@@ -8,6 +9,11 @@
 #include "suite/suite_state.h"
 
 namespace logbook {
+
+// The logbook's profile file as the state places it (by the storage
+// option), which a run keeps to itself with the flight log beside it;
+// nothing for a storage option that opens no files.
+std::optional<std::string> heldLogbookFile(const suite::SuiteState& state);
 
 // The pilot logbook program: start-up, the dispatch loop over its screens and
 // the one way out. The screens work on the context it hands them.

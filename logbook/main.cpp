@@ -9,8 +9,9 @@ int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(logbook::kLogbookUsage, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
+  const suite::host::HeldFile logbookFile{logbook::heldLogbookFile, "the logbook"};
   return suite::host::runStateProgram(
-      argc, argv,
+      argc, argv, logbookFile,
       [](suite::Platform& platform, suite::SuiteState& state) {
         logbook::Logbook(platform, state).startLogbook();
       },

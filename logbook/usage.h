@@ -12,6 +12,8 @@ inline const suite::ProgramUsage kLogbookUsage{
     "started again when the logbook ends.\n\n"
     "Files: pl.dat and pllog.dat in the current directory, or under d:\\avpro\\\n"
     "with storage option 1; avwrnd.dat on the data drive is looked for on return.\n"
+    "While avpl runs, pl.lck beside pl.dat holds the logbook: a second avpl on\n"
+    "it is refused. Links to files kept elsewhere are followed and stay links.\n"
     "Settings: AV_DRIVE_A ... AV_DRIVE_Z (the host directory of a drive letter),\n"
     "AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for each report\n"
     "as a PDF file avpl-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn in the\n"

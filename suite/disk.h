@@ -36,7 +36,8 @@ struct DirectoryListing {
 // without regard to case. Every operation opens, works and closes. Reading,
 // replacing and appending take regular files only: a directory, a device or
 // a pipe of that name is refused (accessDenied) without waiting on it. A file
-// without write permission is never replaced or appended to.
+// without write permission is never replaced or appended to. A name that is a
+// link to a file stands for that file: writes go to it and the link stays.
 class Disk {
  public:
   virtual ~Disk() = default;

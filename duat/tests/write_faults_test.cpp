@@ -20,7 +20,8 @@ using suite::testing::FaultedProgram;
 const std::string kDuat = SUITE_BIN_DIR "/avduat";
 const std::string kDialScreen = "D U A T   C O M M U N I C A T I O N";
 const std::string kPrinted = "report.prn";
-const std::vector<std::string> kFiles = {"state.txt", "avduat.dat", "duat.tmp", kPrinted};
+// With the lock the program holds on its dialing directory while it runs.
+const std::vector<std::string> kFiles = {"state.txt", "avduat.dat", "duat.tmp", kPrinted, "avduat.lck"};
 
 class WriteFaultsTest : public ::testing::Test {
  protected:

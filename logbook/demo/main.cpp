@@ -4,6 +4,7 @@
 #include "logbook/demo/demo_files.h"
 #include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/write_signals.h"
 
 // avpl-demo DIRECTORY MM-DD-YY: writes a demonstration "pl.dat" and
 // "pllog.dat" for that suite date into the directory. Files already there are
@@ -22,6 +23,7 @@ const suite::ProgramUsage kDemoUsage{
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kDemoUsage, argc, argv, std::cout, std::cerr))
     return *status;
+  suite::host::ignoreWriteSignals();
   suite::host::PosixDisk disk(argv[1], {});
   const logbook::DemoFilesOutcome outcome = logbook::writeDemoLogbook(disk, argv[2]);
   switch (outcome.result) {

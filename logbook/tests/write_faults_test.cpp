@@ -18,7 +18,8 @@ using suite::testing::FaultCase;
 using suite::testing::FaultedProgram;
 
 const std::string kLogbook = SUITE_BIN_DIR "/avpl";
-const std::vector<std::string> kFiles = {"state.txt", "avwrnd.dat", "pl.dat", "pllog.dat"};
+// With the lock the logbook holds while it runs.
+const std::vector<std::string> kFiles = {"state.txt", "avwrnd.dat", "pl.dat", "pllog.dat", "pl.lck"};
 
 class WriteFaultsTest : public ::testing::Test {
  protected:
@@ -89,6 +90,10 @@ class LogbookRun : public FaultedProgram {
 TEST_F(WriteFaultsTest, AFailingCallOfAFlightAppendLogsNothingAndTheNextAttemptLogsIt) {
   const FaultCase faults[] = {
       {"the log's write", {"write", "ENOSPC", "pllog.dat"}, "pllog.dat>", "No space left on device."},
+      {"the log's write past a file-size limit",
+       {"write", "EFBIG", "pllog.dat", "1", "SIGXFSZ"},
+       "pllog.dat>",
+       "File too large."},
       {"the log's fsync",
        {"fsync", "EIO", "pllog.dat"},
        "pllog.dat>",

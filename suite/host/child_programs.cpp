@@ -1,6 +1,5 @@
 #include "suite/host/child_programs.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,6 +7,7 @@
 #include <filesystem>
 
 #include "suite/host/io/processes.h"
+#include "suite/host/io/write_signals.h"
 
 namespace suite::host {
 namespace fs = std::filesystem;
@@ -42,13 +42,8 @@ void replaceProcessWith(const std::string& program, const std::vector<std::strin
   std::vector<char*> argv;
   for (std::string& argument : storage) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  struct sigaction previous {};
-  ::sigaction(SIGPIPE, &standard, &previous);
+  const DefaultWriteSignals standard;
   ::execvp(argv[0], argv.data());
-  ::sigaction(SIGPIPE, &previous, nullptr);
 }
 
 int runChildProgram(const std::string& program, const std::vector<std::string>& arguments) {

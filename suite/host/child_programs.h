@@ -21,8 +21,8 @@ std::optional<std::string> findSuiteProgram(std::string_view name);
 
 // Replaces this process with the program (exec): program is a path, or a
 // name without "/" looked up on PATH; it gets the arguments after its own
-// name, and SIGPIPE at its default. Returns only on failure, with SIGPIPE as
-// it was.
+// name, and the write signals at their defaults (DefaultWriteSignals).
+// Returns only on failure, with them as they were.
 void replaceProcessWith(const std::string& program, const std::vector<std::string>& arguments);
 
 // Runs the program (as replaceProcessWith takes it) as a child process with

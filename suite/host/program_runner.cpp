@@ -13,9 +13,11 @@
 #include "suite/host/child_programs.h"
 #include "suite/host/curses_terminal.h"
 #include "suite/host/end_signals.h"
+#include "suite/host/io/file_lock.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
+#include "suite/host/io/write_signals.h"
 #include "suite/menu_return.h"
 
 namespace suite::host {
@@ -43,7 +45,6 @@ std::string programName(int argc, char** argv) {
 // message written after it is seen and nothing is handed on to the menu.
 Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program,
                       const DocumentPorts& documents) {
-  ignoreBrokenPipes();
   try {
     CursesTerminal terminal;
     SystemClock clock;
@@ -76,11 +77,31 @@ void startMenu(const std::string& statePath) {
     replaceProcessWith(*avrt, {statePath});
 }
 
+// The lock of the file the state names, when there is one to have; nothing
+// when the file's drive or folder cannot be reached (the program then says
+// so itself).
+std::optional<FileLock> lockHeldFile(const std::optional<std::string>& dosName) {
+  if (!dosName) return std::nullopt;
+  const PosixDisk disk(fs::current_path(), drivesFromEnvironment());
+  const PosixDisk::Resolved file = disk.resolve(*dosName);
+  if (!file.status.ok()) return std::nullopt;
+  return std::optional<FileLock>(std::in_place, file.path);
+}
+
+void reportInUse(const std::string& name, const HeldFile& held, const std::string& dosName,
+                 const FileLock& lock) {
+  std::cerr << name << ": " << held.description << ' ' << dosName << " is in use by another program";
+  if (const std::optional<long> holder = lock.holder()) std::cerr << " (process " << *holder << ')';
+  std::cerr << "; end that one, then start " << name << " again\n";
+}
+
 }  // namespace
 
-int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program,
+int runStateProgram(int argc, char** argv, const HeldFile& held,
+                    const std::function<void(Platform&, SuiteState&)>& program,
                     const DocumentPorts& documents,
                     const std::function<std::vector<std::string>()>& endNotes) {
+  ignoreWriteSignals();
   const std::string name = programName(argc, argv);
   if (argc < 2) {
     std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
@@ -101,6 +122,12 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
               << name << " from the menu program avrt\n";
     return kFailed;
   }
+  const std::optional<std::string> heldName = held.dosName ? held.dosName(state) : std::nullopt;
+  std::optional<FileLock> lock = lockHeldFile(heldName);
+  if (lock && lock->outcome() == FileLock::Outcome::inUse) {
+    reportInUse(name, held, *heldName, *lock);
+    return kFailed;
+  }
 
   const Outcome outcome = runOnPlatform(
       name, [&](Platform& platform) { program(platform, state); }, documents);
@@ -118,6 +145,7 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
       return kFailed;
     }
   }
+  if (lock) lock->release();
   startMenu(statePath);
   std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << statePath
             << '\n';
@@ -126,6 +154,7 @@ int runStateProgram(int argc, char** argv, const std::function<void(Platform&, S
 
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
                     const DocumentPorts& documents) {
+  ignoreWriteSignals();
   return runOnPlatform(programName(argc, argv), program, documents).failedStatus;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,32 @@
 
 namespace suite::host {
 
+// The data file a program keeps to itself while it runs: its DOS name as
+// the state places it (nothing when the state names none), and what it is,
+// for the refusal of a second start ("the logbook").
+struct HeldFile {
+  std::function<std::optional<std::string>(const SuiteState&)> dosName;
+  std::string description;
+};
+
 // Runs a program of the suite that borrows the suite state: argv[1] names the
-// state file. Sets up the terminal, clock, disk and printers, runs program,
-// and catches the program end: the terminal is restored on every way out
-// (signals and crashes included); on a start of the menu program the state is
-// written back (only the fields the program changed) and the menu program
-// replaces this one. A state file that cannot be read, or that holds no suite
-// state, is reported on standard error before anything is drawn, with exit
-// status 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the
-// system asked the program to end. A program that prints passes documents
-// (pdfPrinterPort) for the printer destinations that make documents. The lines
-// endNotes gives, if any, go to standard error once the terminal is given
-// back, each after the program's name, whichever way the program ended.
-int runStateProgram(int argc, char** argv, const std::function<void(Platform&, SuiteState&)>& program,
+// state file. The held file is locked for the run (FileLock) before the
+// terminal is touched: when another program holds it, this one says so on
+// standard error, draws nothing and ends with status 1; the lock is given up
+// on every way out, before the menu program is started in this one's place.
+// Sets up the terminal, clock, disk and printers, runs program, and catches
+// the program end: the terminal is restored on every way out (signals and
+// crashes included); on a start of the menu program the state is written
+// back (only the fields the program changed) and the menu program replaces
+// this one. A state file that cannot be read, or that holds no suite state,
+// is reported on standard error before anything is drawn, with exit status
+// 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the system
+// asked the program to end. A program that prints passes documents
+// (pdfPrinterPort) for the printer destinations that make documents. The
+// lines endNotes gives, if any, go to standard error once the terminal is
+// given back, each after the program's name, whichever way the program ended.
+int runStateProgram(int argc, char** argv, const HeldFile& held,
+                    const std::function<void(Platform&, SuiteState&)>& program,
                     const DocumentPorts& documents = nullptr,
                     const std::function<std::vector<std::string>()>& endNotes = {});
 

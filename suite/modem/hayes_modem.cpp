@@ -21,6 +21,11 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 // The decimal number at the start of line, taken off it; 0 when there is none.
 int takeNumber(std::string_view& line, bool& present) {
   int value = 0;
+  // A modem's numbers are digits alone: no sign, so no register below S0.
+  if (line.empty() || line.front() < '0' || line.front() > '9') {
+    present = false;
+    return value;
+  }
   const auto [stop, error] = std::from_chars(line.data(), line.data() + line.size(), value);
   present = error == std::errc{} && stop != line.data();
   if (error == std::errc::result_out_of_range) value = 1000;

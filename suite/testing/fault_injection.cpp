@@ -9,16 +9,17 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> straceArguments(const InjectedFault& fault, const fs::path& directory) {
-  std::vector<std::string> arguments = {
-      "-f",
-      "-qq",
-      "-y",
-      "-o",
-      (directory / FaultedProgram::kTraceLog).string(),
-      "-e",
-      "trace=" + fault.syscalls,
-      "-e",
-      "inject=" + fault.syscalls + ":error=" + fault.error + ":when=" + fault.when};
+  std::string inject = "inject=" + fault.syscalls + ":error=" + fault.error + ":when=" + fault.when;
+  if (!fault.signal.empty()) inject += ":signal=" + fault.signal;
+  std::vector<std::string> arguments = {"-f",
+                                        "-qq",
+                                        "-y",
+                                        "-o",
+                                        (directory / FaultedProgram::kTraceLog).string(),
+                                        "-e",
+                                        "trace=" + fault.syscalls,
+                                        "-e",
+                                        inject};
   if (!fault.file.empty()) arguments.insert(arguments.end(), {"-P", (directory / fault.file).string()});
   arguments.push_back("--");
   return arguments;

@@ -19,12 +19,14 @@ namespace suite::testing {
 // descriptor open on it, or name it first, count (strace -P; a rename is
 // matched by its first name only, the random one of a temporary); without
 // one, every call of those names does, which suits the calls only data files
-// get (fsync, rename).
+// get (fsync, rename). With a signal ("SIGXFSZ"), the failing calls also
+// raise it, as the system does for some failures.
 struct InjectedFault {
   std::string syscalls;
   std::string error;
   std::string file{};
   std::string when = "1";
+  std::string signal{};
 };
 
 // One row of a table of faults: its name for the trace, the fault, what the

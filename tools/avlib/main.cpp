@@ -3,6 +3,7 @@
 
 #include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/write_signals.h"
 #include "tools/avlib/library_builder.h"
 #include "tools/avlib/library_dump.h"
 
@@ -101,6 +102,7 @@ avlib::BuildOutcome run(const Command& command) {
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kBuilderUsage, argc, argv, std::cout, std::cerr))
     return *status;
+  suite::host::ignoreWriteSignals();
   const Command command = commandOf(argc, argv);
   const bool oneDirectory = !command.ourAirports.empty() || !command.dump.empty();
   if (command.paths.size() != (oneDirectory ? 1U : 2U) ||

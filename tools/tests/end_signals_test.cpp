@@ -361,8 +361,10 @@ class WaitRun {
     for (const auto& [name, bytes] : after) {
       const bool known = before.count(name) == 1 ||
                          std::find(wait_.written.begin(), wait_.written.end(), name) != wait_.written.end();
-      // A crash skips the removal of the export's sort input.
-      const bool crashTemporary = ending_.status == -1 && name == "avlx.$$$";
+      // A crash skips the removal of the export's sort input and of the lock
+      // file of the logbook or the dialing directory (which then holds nothing).
+      const bool crashTemporary =
+          ending_.status == -1 && (name == "avlx.$$$" || name == "pl.lck" || name == "avduat.lck");
       EXPECT_TRUE(known || crashTemporary) << name << " was left behind";
     }
     if (after.count("avlx.dat") == 1) {

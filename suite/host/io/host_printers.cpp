@@ -33,7 +33,7 @@ constexpr int kBusyTimeoutMs = 20000;
 constexpr int kEndLookMs = 100;
 
 std::uint8_t writeFailure(int error) {
-  if (error == ENOSPC || error == EDQUOT) return ps::kReady | ps::kOutOfPaper;
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return ps::kReady | ps::kOutOfPaper;
   return ps::kReady | ps::kIoError;
 }
 
@@ -190,13 +190,6 @@ void HostPrinterPort::close() {
   fd_ = -1;
   if (child_ > 0) waitForCommand();
   child_ = -1;
-}
-
-void ignoreBrokenPipes() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory,

@@ -21,12 +21,13 @@ namespace suite::host {
 // that it cannot disturb the screen). The destination opens at the report's
 // first byte and stays open until endReport() or the port's end. Status bytes
 // are the BIOS's: time-out when the destination cannot be opened or stays busy
-// for 20 seconds, out of paper when a write finds no space, I/O error for any
-// other failed write (a command that has ended among them: the program
-// ignores SIGPIPE, see ignoreBrokenPipes); a failure lasts until the report
-// ends. A file or a command takes a text whole, in as few writes as it takes;
-// a character device as much as it accepts, its status asked after each write.
-// The end of a report waits for a command to finish what it was given.
+// for 20 seconds, out of paper when a write finds no space (a full disk, a
+// file-size limit), I/O error for any other failed write (a command that has
+// ended among them: the program ignores SIGPIPE, see ignoreWriteSignals); a
+// failure lasts until the report ends. A file or a command takes a text
+// whole, in as few writes as it takes; a character device as much as it
+// accepts, its status asked after each write. The end of a report waits for
+// a command to finish what it was given.
 //
 // Once the program is asked to end (endAsked), no wait of a port holds it
 // up: a send to a busy printer returns with the bytes that went and the
@@ -88,12 +89,6 @@ class HostPrinters : public Printers {
  private:
   std::array<std::unique_ptr<PrinterPort>, 3> ports_;
 };
-
-// Ignores SIGPIPE for the rest of the program, so that a write to a printer
-// command that has ended fails with EPIPE instead of ending the program. The
-// program runner calls it at the start; a program started by exec gets
-// SIGPIPE back at its default (replaceProcessWith).
-void ignoreBrokenPipes();
 
 // The destinations the settings name, with the defaults filled in.
 std::array<std::string, 3> printerDestinationsFromEnvironment();

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,6 +42,9 @@ bool isDirectory(const fs::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+// Beyond this many links in a row the system itself refuses the name.
+constexpr int kMostLinks = 40;
 
 bool sameName(std::string_view a, std::string_view b) { return upperDosName(a) == upperDosName(b); }
 
@@ -144,6 +148,16 @@ DiskStatus readWhole(const fs::path& path, std::string& bytes) {
   return {};
 }
 
+// Writes the bytes to a file on another file system, where a rename cannot
+// reach: the target replaced whole, then the source removed.
+DiskStatus moveAcross(const fs::path& from, const fs::path& to) {
+  std::string bytes;
+  if (DiskStatus read = readWhole(from, bytes); !read.ok()) return read;
+  if (DiskStatus written = replaceHostFile(to, bytes); !written.ok()) return written;
+  ::unlink(from.c_str());
+  return {};
+}
+
 void syncDirectory(const fs::path& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -154,7 +168,20 @@ void syncDirectory(const fs::path& directory) {
 
 }  // namespace
 
-DiskStatus replaceHostFile(const fs::path& path, std::string_view bytes) {
+fs::path followLinks(const fs::path& path) {
+  fs::path current = path;
+  for (int link = 0; link < kMostLinks; ++link) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+    if (length < 0 || static_cast<std::size_t>(length) == sizeof target) return current;
+    const fs::path next(std::string(target, static_cast<std::size_t>(length)));
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current;
+}
+
+DiskStatus replaceHostFile(const fs::path& named, std::string_view bytes) {
+  const fs::path path = followLinks(named);
   if (DiskStatus writable = checkWritable(path); !writable.ok()) return writable;
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -293,16 +320,18 @@ DiskStatus PosixDisk::appendFile(std::string_view dosName, std::string_view byte
 DiskStatus PosixDisk::deleteFile(std::string_view dosName) {
   const Resolved file = resolve(dosName);
   if (!file.status.ok()) return file.status;
-  if (isDirectory(file.path)) return DiskStatus{DiskError::accessDenied, "is a directory"};
-  if (::unlink(file.path.c_str()) != 0) return failure(errno);
+  const fs::path path = followLinks(file.path);
+  if (isDirectory(path)) return DiskStatus{DiskError::accessDenied, "is a directory"};
+  if (::unlink(path.c_str()) != 0) return failure(errno);
   return {};
 }
 
 void PosixDisk::removeLeftoverTemporaries(std::string_view dosName) {
   const Resolved file = resolve(dosName);
   if (!file.status.ok()) return;
-  const fs::path directory = file.path.parent_path();
-  const std::string name = file.path.filename().string();
+  const fs::path path = followLinks(file.path);
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string name = path.filename().string();
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return;
   std::vector<std::string> leftovers;
@@ -329,19 +358,23 @@ DiskStatus PosixDisk::renameOver(std::string_view fromDosName, std::string_view 
 DiskStatus PosixDisk::rename(std::string_view fromDosName, std::string_view toDosName, bool overTarget) {
   const Resolved from = resolve(fromDosName);
   if (!from.status.ok()) return from.status;
-  const Resolved to = resolve(toDosName);
-  if (!to.status.ok()) return to.status;
+  const Resolved toName = resolve(toDosName);
+  if (!toName.status.ok()) return toName.status;
+  const fs::path to = followLinks(toName.path);
   struct stat info {};
   if (::stat(from.path.c_str(), &info) != 0) return failure(errno);
   if (overTarget) {
     if (!S_ISREG(info.st_mode)) return DiskStatus{DiskError::accessDenied, "it is not a regular file"};
-    if (DiskStatus writable = checkWritable(to.path); !writable.ok()) return writable;
-  } else if (::stat(to.path.c_str(), &info) == 0) {
+    if (DiskStatus writable = checkWritable(to); !writable.ok()) return writable;
+  } else if (::stat(to.c_str(), &info) == 0) {
     // DOS refuses to rename over an existing file.
     return DiskStatus{DiskError::accessDenied, "file exists"};
   }
-  if (::rename(from.path.c_str(), to.path.c_str()) != 0) return failure(errno);
-  if (overTarget) syncDirectory(to.path.parent_path());
+  if (::rename(from.path.c_str(), to.c_str()) != 0) {
+    // A link may name a file on another file system.
+    return errno == EXDEV ? moveAcross(from.path, to) : failure(errno);
+  }
+  if (overTarget) syncDirectory(to.has_parent_path() ? to.parent_path() : fs::path("."));
   return {};
 }
 

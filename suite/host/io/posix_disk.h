@@ -13,10 +13,17 @@ namespace suite::host {
 // Drive letters and the host directories they stand for.
 using DriveTable = std::map<char, std::filesystem::path>;
 
+// The file a path names once its symbolic links are followed (a chain of
+// them, each relative to its own folder); the path itself when it is no link.
+// The file need not exist: a link may name one still to be made.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+
 // Replaces a host file whole: written to a temporary file in the same
 // directory (".NAME.XXXXXX", with the old file's permission bits), flushed to
-// disk and renamed over it; a failure leaves the old file as it was. A file
-// that is not a regular file, or that may not be written, is not replaced.
+// disk and renamed over it; a failure leaves the old file as it was. A link
+// stands for the file it names: that file is replaced, beside it, and the
+// link stays. A file that is not a regular file, or that may not be written,
+// is not replaced.
 DiskStatus replaceHostFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Reads a whole host file (a regular file) into bytes, emptied first. A
@@ -30,7 +37,11 @@ DriveTable drivesFromEnvironment();
 // The disk on the host file system: names without a drive live in
 // currentDirectory, a drive letter resolves through the drive table, and every
 // component is looked up without regard to case. Writes are made safe as the
-// Disk contract says (replace by rename, append cut back on failure).
+// Disk contract says (replace by rename, append cut back on failure). A name
+// that is a symbolic link stands for the file the link names in every
+// operation: a replace, a rename over it and a delete work on that file and
+// the link stays, so files kept in another folder through links stay
+// together.
 class PosixDisk : public Disk {
  public:
   PosixDisk(std::filesystem::path currentDirectory, DriveTable drives);

@@ -126,7 +126,7 @@ int keyShowMain(int argc, char** argv) {
     });
   }
   if (argc > 1) {
-    return runStateProgram(argc, argv, [](Platform& platform, SuiteState& state) {
+    return runStateProgram(argc, argv, {}, [](Platform& platform, SuiteState& state) {
       checkSuiteState(platform, state.suiteDate);
       showKeys(platform, &state);
     });

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/posix_open_file.h"
+#include "suite/host/io/write_signals.h"
 #include "suite/testing/test_platform.h"
 
 namespace suite::host {
@@ -40,6 +44,37 @@ TEST(HostFiles, ReadFailureCarriesTheSystemsReason) {
     EXPECT_EQ(status.reason, c.reason) << c.path;
     EXPECT_EQ(bytes, "") << c.path;
   }
+}
+
+// Under a file-size limit of 1000 bytes (ulimit -f), with the write signals
+// ignored as every program does: true when a replace, an append and a
+// growing file written past it fail as on a full disk.
+bool writesPastTheLimitFailAsFull(const fs::path& directory) {
+  ignoreWriteSignals();
+  const rlimit limit{1000, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  PosixDisk disk(directory, {});
+  PosixFileCreator files(disk);
+  const std::string bytes(2000, 'x');
+  DiskStatus created;
+  const std::unique_ptr<OpenFile> capture = files.createFile("duat.tmp", created);
+  return disk.replaceFile("pl.dat", bytes).error == DiskError::diskFull &&
+         disk.appendFile("pllog.dat", bytes).error == DiskError::diskFull && created.ok() &&
+         capture->write(bytes).error == DiskError::diskFull;
+}
+
+// A write past the file-size limit fails as on a full disk, the old file
+// kept and nothing left beside it, where the system would else end the
+// program with SIGXFSZ.
+TEST(HostFiles, AWritePastTheFileSizeLimitFailsAsOnAFullDisk) {
+  testing::TempDirectory dir;
+  std::ofstream(dir.path() / "pl.dat") << "old";
+  EXPECT_EXIT(std::exit(writesPastTheLimitFailAsFull(dir.path()) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(testing::fileBytes(dir.path() / "pl.dat"), "old");
+  EXPECT_EQ(testing::fileBytes(dir.path() / "pllog.dat"), "");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 3U);  // pl.dat, pllog.dat and duat.tmp
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/system_clock.h"
+#include "suite/host/io/write_signals.h"
 #include "suite/testing/test_platform.h"
 
 namespace suite::host {
@@ -43,12 +44,12 @@ std::string bigReport(std::size_t size) {
 }
 
 // As the program runner does for every program.
-class BrokenPipesIgnored : public ::testing::Environment {
+class WriteSignalsIgnored : public ::testing::Environment {
  public:
-  void SetUp() override { ignoreBrokenPipes(); }
+  void SetUp() override { ignoreWriteSignals(); }
 };
-const ::testing::Environment* const kBrokenPipesIgnored =
-    ::testing::AddGlobalTestEnvironment(new BrokenPipesIgnored);
+const ::testing::Environment* const kWriteSignalsIgnored =
+    ::testing::AddGlobalTestEnvironment(new WriteSignalsIgnored);
 
 TEST(HostPrinters, FileTakesTheProbeAndAppends) {
   TempDirectory dir;

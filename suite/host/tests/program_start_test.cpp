@@ -7,40 +7,43 @@
 
 #include "suite/host/child_programs.h"
 #include "suite/host/io/host_printers.h"
+#include "suite/host/io/write_signals.h"
 #include "suite/testing/test_platform.h"
 
 namespace suite::host {
 namespace {
 
-// Exits 0 when the shell started with SIGPIPE (bit 13 of its ignored
-// signals) at its default.
+// Exits 0 when the shell started with SIGPIPE and SIGXFSZ (bits 13 and 25
+// of its ignored signals) at their defaults.
 const std::string kPipeSignalAtDefault =
-    "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status); [ $((0x$mask & 0x1000)) -eq 0 ]";
+    "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status); [ $((0x$mask & 0x1001000)) -eq 0 ]";
 
-bool brokenPipesIgnored() {
+bool ignored(int signal) {
   struct sigaction now {};
-  ::sigaction(SIGPIPE, nullptr, &now);
+  ::sigaction(signal, nullptr, &now);
   return now.sa_handler == SIG_IGN;
 }
 
-TEST(ProgramStart, ChildStartsWithBrokenPipesAtTheirDefault) {
-  ignoreBrokenPipes();
+bool writeSignalsIgnored() { return ignored(SIGPIPE) && ignored(SIGXFSZ); }
+
+TEST(ProgramStart, ChildStartsWithTheWriteSignalsAtTheirDefault) {
+  ignoreWriteSignals();
   // A child started without the reset keeps ignoring them.
   EXPECT_NE(std::system(("/bin/sh -c '" + kPipeSignalAtDefault + "'").c_str()), 0);
   EXPECT_EQ(runChildProgram("/bin/sh", {"-c", kPipeSignalAtDefault}), 0);
-  EXPECT_TRUE(brokenPipesIgnored());
+  EXPECT_TRUE(writeSignalsIgnored());
 }
 
 TEST(ProgramStart, NameIsLookedUpOnThePathAndAFailedStartChangesNothing) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   EXPECT_EQ(runChildProgram("sh", {"-c", "exit 3"}), 3);
   EXPECT_EQ(runChildProgram("/nonexistent/avrt", {}), 127);
   replaceProcessWith("/nonexistent/avrt", {"state.ini"});
-  EXPECT_TRUE(brokenPipesIgnored());
+  EXPECT_TRUE(writeSignalsIgnored());
 }
 
 TEST(ProgramStart, PrinterCommandStartsWithBrokenPipesAtTheirDefault) {
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   testing::TempDirectory dir;
   HostPrinters printers({"|" + kPipeSignalAtDefault + " && echo default > pipes.txt", "", ""}, dir.path());
   std::int16_t bytes = 0;
