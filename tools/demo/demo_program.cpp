@@ -7,6 +7,7 @@
 #include "suite/host/child_programs.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
+#include "suite/host/io/write_signals.h"
 #include "tools/demo/demo_layout.h"
 
 namespace demo {
@@ -23,6 +24,7 @@ fs::path installedData() { return suite::host::runningProgramDirectory() / SUITE
 }  // namespace
 
 int runDemoProgram(int argc, char** argv) {
+  suite::host::ignoreWriteSignals();
   std::error_code failure;
   const fs::path directory = fs::absolute(argv[1], failure);
   const fs::path data = argc > 2 ? fs::path(argv[2]) : installedData();
