@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "logbook/logbook.h"
 #include "logbook/model/report_lines.h"
@@ -29,8 +33,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-const std::string kState = suite::testing::stateFileText(
-    {.aircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA", "N12AB DECATHLON", "N733TW CESSNA 210"}});
+const std::vector<std::string> kAircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA", "N12AB DECATHLON",
+                                            "N733TW CESSNA 210"};
+const std::string kState = suite::testing::stateFileText({.aircraft = kAircraft});
 
 // What the same report prints on the virtual platform from the same files.
 std::string reportOnTheVirtualPlatform(const fs::path& dir) {
@@ -160,6 +165,72 @@ TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookAsAPdf) {
   ASSERT_TRUE(unwritable.waitFor("Print the pilot logbook")) << unwritable.screen();
   unwritable.sendKeys({"Q"});
   ASSERT_TRUE(unwritable.waitForExit()) << unwritable.screen();
+}
+
+// Two megabytes of flights: a report of some 2 500 pages, still printing long
+// after its first pages are written.
+constexpr std::size_t kLongLogBytes = 2 << 20;
+
+// The demo logbook's flights over and over.
+void writeLongLogbook(const fs::path& dir) {
+  const std::string flights = fileBytes(dir / "pllog.dat");
+  std::string log;
+  while (log.size() < kLongLogBytes) log += flights;
+  writeFile(dir / "pllog.dat", log);
+}
+
+// The hidden temporary the PDF is written as, once its first pages are on
+// the disk; empty when none came within the time.
+fs::path temporaryWithPages(const fs::path& directory) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+      std::error_code error;
+      if (entry.path().filename().string().front() == '.' && fs::file_size(entry.path(), error) > 0 && !error)
+        return entry.path();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return {};
+}
+
+// Asked to end while the long paper logbook goes to pdf:DIR, avpl exits with
+// the status of the signal and leaves a whole PDF of the pages printed so far
+// under its final name (the last one as far as it was printed), and no
+// temporary.
+TEST_F(PrintEndToEnd, AnEndRequestMidReportLeavesAWholePdfOfWhatWasPrinted) {
+  TempDirectory dir;
+  ASSERT_NO_FATAL_FAILURE(writeDemoLogbook(dir.path()));
+  writeLongLogbook(dir.path());
+  // avpl started on its print function.
+  writeFile(dir.path() / "state.ini",
+            suite::testing::stateFileText({.logbookFunction = 2, .aircraft = kAircraft}));
+  const std::vector<std::string> wholeReport =
+      suite::testing::printedPageTexts(reportOnTheVirtualPlatform(dir.path()));
+  for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, {SIGHUP, 129}}) {
+    const fs::path pdfDir = dir.path() / ("pdfs-" + std::to_string(signal));
+    fs::create_directory(pdfDir);
+    TmuxDriver tmux;
+    ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avpl", {"state.ini"}, dir.path(),
+                           {{"AV_LPT1", "pdf:" + pdfDir.filename().string()}}));
+    ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
+    tmux.sendKeys({"P"});
+    ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
+    tmux.sendKeys({"A"});
+    ASSERT_FALSE(temporaryWithPages(pdfDir).empty()) << tmux.screen();
+    ASSERT_EQ(::kill(tmux.pid(), signal), 0);
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+    EXPECT_EQ(tmux.exitStatus(), status) << "signal " << signal;
+
+    const std::vector<fs::path> pdfs = suite::testing::pdfFilesIn(pdfDir);
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(suite::testing::entriesOf(pdfDir), std::vector<std::string>{pdfs[0].filename().string()});
+    const std::vector<std::string> pages = suite::testing::pdfPageTexts(pdfs[0]);
+    ASSERT_FALSE(pages.empty());
+    ASSERT_LT(pages.size(), wholeReport.size()) << "the report ended before the signal came";
+    for (std::size_t page = 0; page + 1 < pages.size(); ++page) EXPECT_EQ(pages[page], wholeReport[page]);
+    EXPECT_EQ(wholeReport[pages.size() - 1].substr(0, pages.back().size()), pages.back());
+  }
 }
 
 }  // namespace

@@ -116,6 +116,11 @@ CursesTerminal::CursesTerminal() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  // xterm's description names Esc [ < as the mouse key, the start of a mouse
+  // report: the library would take those three bytes alone and hand on the
+  // rest of the report (0;10;5M) as typed characters. Read as bytes, the whole
+  // report is one sequence no screen takes.
+  keyok(KEY_MOUSE, FALSE);
   // No meta(): ncurses keeps all eight bits on an 8-bit line already, and the
   // meta mode it would switch on makes some terminals send Alt+letter as a
   // UTF-8 letter with an accent instead of Esc and the letter.

@@ -354,6 +354,26 @@ void refuseOverCapacity(Reading& r, std::string_view file, int line, std::string
            "); narrow the selection with --region, --country or --types. By region:" + counts});
 }
 
+std::string joined(const std::vector<std::string>& texts) {
+  std::string text;
+  for (const std::string& t : texts) text += (text.empty() ? "" : ",") + t;
+  return text;
+}
+
+// A file of airports of which the selection takes none: a region, country
+// or type written otherwise than the file writes it (us-co, CO, large), which
+// would replace the libraries with empty ones.
+void refuseEmptySelection(Reading& r) {
+  const Selection& s = r.selection;
+  std::string options = "--types " + joined(s.types);
+  if (!s.country.empty()) options += " --country " + s.country;
+  if (!s.regions.empty()) options += " --region " + joined(s.regions);
+  r.out.refusals.push_back({std::string(kAirportsFile), 0,
+                            "no airport is in the selection (" + options +
+                                "); write regions, countries and types as its columns iso_region, "
+                                "iso_country and type do (US-CO, US, small_airport)"});
+}
+
 void readAirports(Reading& r, std::unordered_set<std::string>& idents, std::vector<const CsvRow*>& chosen) {
   std::map<std::string, int> byRegion;
   for (const CsvRow& row : r.airports.rows) {
@@ -378,6 +398,7 @@ void readAirports(Reading& r, std::unordered_set<std::string>& idents, std::vect
                        capacity, byRegion, static_cast<int>(chosen.size()));
     chosen.clear();
   }
+  if (chosen.empty() && !r.airports.rows.empty() && r.out.refusals.empty()) refuseEmptySelection(r);
 }
 
 }  // namespace

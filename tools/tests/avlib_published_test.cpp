@@ -249,6 +249,7 @@ TEST_F(PublishedTest, BadInputIsRefusedAndTheOldLibrariesStay) {
     std::string file;
     std::string bytes;
     std::string refusal;
+    Selection selection = {};
   } cases[] = {
       {"navaids.csv", navaids, "navaids.csv:1: the header has no column frequency_khz"},
       {"airports.csv", badElevation, "airports.csv:2: the elevation_ft \"54x4\" is not a whole number"},
@@ -263,9 +264,22 @@ TEST_F(PublishedTest, BadInputIsRefusedAndTheOldLibrariesStay) {
       {"airports.csv", capacity,
        "airports.csv:3001: 3000 airports are more than the library holds (2999); narrow the selection with "
        "--region, --country or --types. By region:\n  US-CO 2000, US-WY 1000"},
+      // A selection written otherwise than the file writes it takes nothing:
+      // refused, not libraries emptied.
+      {"airports.csv",
+       airports,
+       "airports.csv: no airport is in the selection (--types large_airport,medium_airport,small_airport "
+       "--country us --region co); write regions, countries and types as its columns iso_region, "
+       "iso_country and type do (US-CO, US, small_airport)",
+       {{"co"}, "us"}},
+      {"airports.csv",
+       airports,
+       "airports.csv: no airport is in the selection (--types large); write regions, countries and types "
+       "as its columns iso_region, iso_country and type do (US-CO, US, small_airport)",
+       {{}, "", {"large"}}},
   };
   for (const auto& c : cases) {
-    const BuildOutcome outcome = build(fixturesWith(c.file, c.bytes), out);
+    const BuildOutcome outcome = build(fixturesWith(c.file, c.bytes), out, c.selection);
     ASSERT_FALSE(outcome.ok()) << c.refusal;
     EXPECT_EQ(refusalsOf(outcome).front(), c.refusal);
     EXPECT_TRUE(outcome.oldFilesKept);

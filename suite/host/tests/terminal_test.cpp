@@ -85,6 +85,8 @@ TEST_F(TerminalTest, KeySequencesAreTheirKeysWhetherTheDescriptionNamesThemOrNot
       {{"1b", "5b", "39", "39", "7e"}, "Unknown = 0,0"},
       {{"1b", "5b", "32", "33", "7e"}, "Unknown = 0,0"},
       {{"1b", "5b", "5a"}, "Unknown = 0,0"},
+      // A mouse report, which the description's mouse key begins.
+      {{"1b", "5b", "3c", "30", "3b", "31", "30", "3b", "35", "4d"}, "Unknown = 0,0"},
       {{"1b", "78"}, "Alt+X = 0,45"},
   };
   for (const auto& [bytes, shown] : keys) {
