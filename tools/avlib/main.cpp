@@ -110,6 +110,14 @@ int main(int argc, char** argv) {
     std::cerr << "avlib: wrong number of arguments; see avlib --help\n";
     return 2;
   }
+  // Checked first, so that a mistyped OUTDIR is named as such rather than as
+  // the intent file that could not be written in it.
+  std::error_code error;
+  if (!std::filesystem::is_directory(command.paths.back(), error)) {
+    std::cerr << "avlib: the output directory " << command.paths.back()
+              << " does not exist or is not a directory\n";
+    return 1;
+  }
   const avlib::BuildOutcome outcome = run(command);
   for (const avlib::Refusal& refusal : outcome.refusals)
     std::cerr << "avlib: " << avlib::refusalText(refusal) << '\n';

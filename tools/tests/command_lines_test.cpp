@@ -95,4 +95,21 @@ TEST(CommandLines, AStateFileThatCannotBeUsedIsNamedWithItsReason) {
   EXPECT_FALSE(fs::exists(dir.path() / "pl.dat"));
 }
 
+TEST(CommandLines, AvlibNamesAnOutputDirectoryThatIsNotThere) {
+  suite::testing::TempDirectory dir;
+  std::ofstream(dir.path() / "file.txt") << "not a directory\n";
+  const std::string data = "'" SUITE_SOURCE_DIR "/data' ";
+  const std::pair<std::string, std::string> cases[] = {
+      {data + "missing", "avlib: the output directory missing does not exist or is not a directory\n"},
+      {data + "file.txt", "avlib: the output directory file.txt does not exist or is not a directory\n"},
+      {"--dump . missing", "avlib: the output directory missing does not exist or is not a directory\n"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const ProgramRun run = runProgram(dir.path(), "avlib", arguments, true);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.out, message) << arguments;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
 }  // namespace
