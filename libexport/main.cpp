@@ -2,7 +2,7 @@
 
 #include "libexport/library_export.h"
 #include "suite/command_line.h"
-#include "suite/host/pdf/pdf_printer.h"
+#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 
 namespace {
@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
       [&exitStatus](suite::Platform& platform) {
         libexport::LibraryExport(platform, exitStatus).startLibraryExport();
       },
-      suite::host::pdfPrinterPort);
+      suite::host::loadedPdfPrinterPort);
   return runStatus != 0 ? runStatus : exitStatus;
 }
