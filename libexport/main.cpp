@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "libexport/library_export.h"
-#include "suite/host/pdf/pdf_printer.h"
+#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 #include "suite/program/command_line.h"
 
@@ -29,5 +29,5 @@ int main(int argc, char** argv) {
     return *status;
   return suite::host::runPlainProgram(
       argc, argv, [](suite::Platform& platform) { libexport::LibraryExport(platform).startLibraryExport(); },
-      suite::host::pdfPrinterPort);
+      suite::host::loadedPdfPrinterPort);
 }

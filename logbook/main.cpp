@@ -2,7 +2,7 @@
 
 #include "logbook/logbook.h"
 #include "logbook/usage.h"
-#include "suite/host/pdf/pdf_printer.h"
+#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
       [](suite::Platform& platform, suite::SuiteState& state) {
         logbook::Logbook(platform, state).startLogbook();
       },
-      suite::host::pdfPrinterPort);
+      suite::host::loadedPdfPrinterPort);
 }

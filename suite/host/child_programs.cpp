@@ -11,12 +11,23 @@
 
 namespace suite::host {
 namespace fs = std::filesystem;
-std::optional<std::string> findSuiteProgram(std::string_view name) {
+
+fs::path runningProgramDirectory() {
   char self[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length > 0) {
-    const fs::path beside =
-        fs::path(std::string(self, static_cast<std::size_t>(length))).parent_path() / name;
+  if (length <= 0) return {};
+  return fs::path(std::string(self, static_cast<std::size_t>(length))).parent_path();
+}
+
+void setSetting(const std::string& name, const std::string& value, bool replace) {
+  const char* present = std::getenv(name.c_str());
+  if (!replace && present != nullptr && *present != 0) return;
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::optional<std::string> findSuiteProgram(std::string_view name) {
+  if (const fs::path directory = runningProgramDirectory(); !directory.empty()) {
+    const fs::path beside = directory / name;
     if (runnable(beside)) return beside.string();
   }
   const char* path = std::getenv("PATH");

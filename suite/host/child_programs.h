@@ -1,11 +1,19 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace suite::host {
+
+// The directory of the running executable; empty when it cannot be told.
+std::filesystem::path runningProgramDirectory();
+
+// Sets the environment setting name to value for this program and those it
+// starts; a setting already there (and not empty) is kept unless replace.
+void setSetting(const std::string& name, const std::string& value, bool replace);
 
 // The path of a program of the suite: the file beside the running executable,
 // else the first one on PATH; nothing when neither can be run.

@@ -23,7 +23,11 @@ CellLook ColorPairs::lookOf(std::uint8_t attribute) {
   std::optional<CellLook>& known = looks_[static_cast<std::size_t>(combination)];
   if (!known) known = allocate(combination & 0x0F, combination >> 4);
   CellLook look = *known;
-  look.blink = canBlink_ && (attribute & 0x80) != 0;
+  const bool blinking = (attribute & 0x80) != 0;
+  look.blink = canBlink_ && blinking;
+  // Without colours a warning (blinking bright white) would be bold like any
+  // bright value, and alike where nothing blinks: it is reversed as well.
+  if (look.pair == 0 && blinking) look.reverse = true;
   return look;
 }
 

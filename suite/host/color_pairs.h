@@ -38,7 +38,7 @@ struct CellLook {
 //   takes a pair already set: its reverse, else one with the same background;
 //   failing both it is drawn as on a terminal without colours.
 // - Without colours: bright foregrounds in bold, a background brighter than
-//   the foreground in reverse.
+//   the foreground in reverse, and blinking cells (the warnings) in reverse.
 // Blink is shown only where the terminal can blink.
 class ColorPairs {
  public:

@@ -170,7 +170,11 @@ void CursesTerminal::restore() {
 }
 
 void CursesTerminal::setUpColors() {
-  const bool colored = has_colors() && start_color() != ERR;
+  // NO_COLOR set and not empty asks for no colours: the screens are drawn as
+  // on a terminal without them.
+  const char* noColor = std::getenv("NO_COLOR");
+  const bool colorsRefused = noColor != nullptr && *noColor != 0;
+  const bool colored = !colorsRefused && has_colors() && start_color() != ERR;
   const bool canBlink = (termattrs() & A_BLINK) != 0;
   colors_ =
       ColorPairs(colored ? COLORS : 0, colored ? COLOR_PAIRS : 0, canBlink, [](const PairColors& colors) {

@@ -35,8 +35,8 @@ ProgramRun runProgram(const fs::path& dir, const std::string& program, const std
   return run;
 }
 
-const std::vector<std::string> kPrograms = {"avpl", "avduat", "avlx",      "avlib",
-                                            "avrt", "avkeys", "avpl-demo", "avplcsv"};
+const std::vector<std::string> kPrograms = {"avpl",   "avduat",    "avlx",    "avlib", "avrt",
+                                            "avkeys", "avpl-demo", "avplcsv", "avdemo"};
 
 TEST(CommandLines, EveryProgramHasHelpVersionAndRefusesWhatItDoesNotKnow) {
   suite::testing::TempDirectory dir;
@@ -64,7 +64,7 @@ TEST(CommandLines, AWrongNumberOfArgumentsIsRefused) {
   suite::testing::TempDirectory dir;
   const std::pair<std::string, std::string> cases[] = {
       {"avpl", ""},       {"avpl", "a.ini b.ini"}, {"avrt", "a.ini b.ini"}, {"avkeys", "a.ini b.ini"},
-      {"avpl-demo", "."}, {"avplcsv", ""}};
+      {"avpl-demo", "."}, {"avplcsv", ""},         {"avdemo", ""},          {"avdemo", "a b c"}};
   for (const auto& [program, arguments] : cases) {
     const ProgramRun run = runProgram(dir.path(), program, arguments, true);
     EXPECT_EQ(run.status, 2) << program << " " << arguments;

@@ -120,9 +120,13 @@ MenuChoice showMenu(suite::Platform& platform, const suite::SuiteState& state,
   }
 }
 
-std::string newStateFile(const suite::CalendarTime& today) {
+std::string suiteDateOf(const suite::CalendarTime& day) {
   char date[16];
-  std::snprintf(date, sizeof date, "%02d-%02d-%02d", today.month % 100, today.day % 100, today.year % 100);
+  std::snprintf(date, sizeof date, "%02d-%02d-%02d", day.month % 100, day.day % 100, day.year % 100);
+  return date;
+}
+
+std::string newStateFile(const suite::CalendarTime& today) {
   std::string file =
       "# Suite state: one name=value line a field.\n"
       "option.13=0\n"
@@ -138,7 +142,7 @@ std::string newStateFile(const suite::CalendarTime& today) {
                                   "N733TW CESSNA 210"};
   int slot = 1;
   for (const char* name : aircraft) file += "aircraft." + std::to_string(slot++) + "=" + name + "\n";
-  file += "ownerText=\nsuiteDate=" + std::string(date) + "\n";
+  file += "ownerText=\nsuiteDate=" + suiteDateOf(today) + "\n";
   return file;
 }
 

@@ -31,6 +31,9 @@ MenuChoice showMenu(suite::Platform& platform, const suite::SuiteState& state,
 // there, by their upper-case names, in the order the export looks for them.
 std::vector<std::string> missingLibraryFiles(suite::FileFinder& finder);
 
+// The suite date of a day: MM-DD-YY.
+std::string suiteDateOf(const suite::CalendarTime& day);
+
 // A new state file for a first start: today's date as MM-DD-YY, the standard
 // colours, storage option 0, the current directory as the data drive and a
 // few aircraft.

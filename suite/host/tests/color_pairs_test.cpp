@@ -110,14 +110,14 @@ TEST(ColorPairs, SixteenColorsWithFewPairsKeepTheBrightColours) {
   EXPECT_EQ(terminal.defined, (std::vector<PairColors>{{1, 11, 4}, {2, 3, 4}, {3, 15, 1}}));
 }
 
-TEST(ColorPairs, WithoutColoursBrightIsBoldAndABrighterBackgroundReverse) {
+TEST(ColorPairs, WithoutColoursBrightIsBoldAndABrighterBackgroundOrABlinkReverse) {
   for (const auto& [colors, pairs] : {std::pair{0, 0}, std::pair{8, 1}, std::pair{2, 64}}) {
     Terminal terminal(colors, pairs);
     terminal.expectLooks({
         {7, 1, {}},
         {4, 7, {.reverse = true}},
         {15, 1, {.bold = true}},
-        {31, 1, {.bold = true, .blink = true}},
+        {31, 1, {.bold = true, .blink = true, .reverse = true}},
         {0, 0, {}},
     });
     EXPECT_EQ(terminal.asked, 0) << colors << " colours, " << pairs << " pairs";
@@ -130,7 +130,7 @@ TEST(ColorPairs, BlinkOnlyWhereTheTerminalCan) {
   Terminal sixteen(256, 256, false);
   sixteen.expectLooks({{31, 4, {.pair = 80}}});
   Terminal none(0, 0, false);
-  none.expectLooks({{31, 1, {.bold = true}}});
+  none.expectLooks({{31, 1, {.bold = true, .reverse = true}}, {15, 1, {.bold = true}}});
 }
 
 // Two pairs: white on blue and red on white, then the terminal has no more.
