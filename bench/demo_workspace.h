@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 

@@ -16,9 +16,9 @@
 #include "bench/logbook_files.h"
 #include "bench/run_figures.h"
 #include "bench/summary_rows.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
 
 // draw_bench: the bytes avpl and avlx draw on an xterm-256color screen of
 // 80 x 25 for each key where figures are typed (the logbook's hours grid and

@@ -9,8 +9,8 @@
 #include "bench/floors.h"
 #include "bench/ratio_table.h"
 #include "bench/sized_workspaces.h"
-#include "suite/console.h"
-#include "suite/testing/virtual_terminal.h"
+#include "suite/screen/console.h"
+#include "testing/doubles/virtual_terminal.h"
 
 namespace bench {
 namespace {

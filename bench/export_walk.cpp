@@ -4,7 +4,7 @@
 #include <string>
 
 #include "suite/host/io/processes.h"
-#include "suite/testing/program_screen.h"
+#include "testing/doubles/program_screen.h"
 
 namespace bench {
 namespace {

@@ -10,11 +10,11 @@
 #include "bench/full_libraries.h"
 #include "libexport/library_export.h"
 #include "libexport/model/library_layout.h"
-#include "suite/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/platform.h"
-#include "suite/testing/virtual_terminal.h"
+#include "suite/program/exits.h"
+#include "suite/program/platform.h"
+#include "testing/doubles/virtual_terminal.h"
 
 namespace bench {
 namespace fs = std::filesystem;
@@ -56,13 +56,12 @@ void runExport(const fs::path& directory, VirtualTerminal& terminal, Clock::time
   suite::testing::FixedClock clock;
   suite::host::PosixDisk disk(directory, {});
   suite::host::HostPrinters printers({kPrinterFile, "lpt2.prn", "lpt3.prn"}, directory);
-  int status = -1;
   if (started != nullptr) *started = Clock::now();
   suite::Platform platform(terminal, clock, disk, printers);
   try {
-    libexport::LibraryExport(platform, status).startLibraryExport();
-  } catch (const suite::ProgramEnd&) {
-    if (status == 0 && terminal.scriptDone()) return;
+    libexport::LibraryExport(platform).startLibraryExport();
+  } catch (const suite::ProgramEnd& end) {
+    if (end.exitStatus == 0 && terminal.scriptDone()) return;
   }
   throw std::runtime_error("the export did not end with Alt-Q:\n" + terminal.lastScreen());
 }

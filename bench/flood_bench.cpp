@@ -10,12 +10,12 @@
 #include "bench/picocom_on_line.h"
 #include "duat/model/capture_file.h"
 #include "duat/model/settings_file.h"
+#include "duat/tests/duat_terminal.h"
 #include "suite/host/io/loopback_socket.h"
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/duat_terminal.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 namespace {

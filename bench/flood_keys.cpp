@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "duat/model/settings_file.h"
+#include "duat/tests/duat_terminal.h"
 #include "suite/host/io/processes.h"
-#include "suite/testing/duat_terminal.h"
 
 namespace bench {
 namespace {

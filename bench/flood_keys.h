@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/program_screen.h"
+#include "testing/doubles/program_screen.h"
 
 namespace bench {
 

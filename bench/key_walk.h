@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/testing/program_screen.h"
+#include "testing/doubles/program_screen.h"
 
 namespace bench {
 

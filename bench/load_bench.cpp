@@ -14,8 +14,8 @@
 #include "bench/picocom_on_line.h"
 #include "bench/run_figures.h"
 #include "bench/summary_rows.h"
-#include "suite/testing/duat_terminal.h"
-#include "suite/testing/test_platform.h"
+#include "duat/tests/duat_terminal.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 namespace {

@@ -6,7 +6,7 @@
 #include "logbook/model/flight_log.h"
 #include "logbook/model/profile.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/state_file_text.h"
+#include "testing/doubles/state_file_text.h"
 
 namespace bench {
 namespace {

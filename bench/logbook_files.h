@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 namespace bench {
 

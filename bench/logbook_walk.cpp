@@ -7,8 +7,8 @@
 
 #include "bench/floors.h"
 #include "suite/host/io/processes.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 namespace {
@@ -98,7 +98,7 @@ void walkPrintSelection(KeyWalk& walk) {
 
 LogbookWalk walkLogbook(const fs::path& avpl, const LogbookSize& size) {
   suite::testing::TempDirectory directory;
-  const fs::path dir = directory.path();
+  const fs::path& dir = directory.path();
   writeLogbook(dir, size);
   for (int function = 1; function <= 3; ++function)
     std::ofstream(dir / ("state" + std::to_string(function) + ".ini"))

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "suite/host/io/processes.h"
-#include "suite/testing/end_to_end.h"
+#include "testing/doubles/tools_on_path.h"
 
 namespace bench {
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 

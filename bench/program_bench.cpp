@@ -17,11 +17,11 @@
 #include "bench/ratio_table.h"
 #include "bench/run_figures.h"
 #include "bench/summary_rows.h"
+#include "duat/tests/duat_terminal.h"
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/duat_terminal.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/program_screen.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/tools_on_path.h"
 
 namespace bench {
 namespace {

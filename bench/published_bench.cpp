@@ -10,7 +10,7 @@
 #include "bench/ratio_table.h"
 #include "bench/sized_workspaces.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 #include "tools/avlib/library_builder.h"
 
 namespace bench {

@@ -5,13 +5,13 @@
 #include "bench/floors.h"
 #include "bench/logbook_files.h"
 #include "logbook/logbook.h"
-#include "suite/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/platform.h"
-#include "suite/suite_state.h"
-#include "suite/testing/virtual_terminal.h"
+#include "suite/program/exits.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
+#include "testing/doubles/virtual_terminal.h"
 
 namespace bench {
 namespace fs = std::filesystem;

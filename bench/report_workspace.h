@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace bench {
 

@@ -7,20 +7,18 @@
 #include "duat/screens/error_recovery.h"
 #include "duat/screens/help_screen.h"
 #include "duat/screens/report_printing.h"
-#include "suite/exits.h"
-#include "suite/menu_return.h"
+#include "suite/program/exits.h"
+#include "suite/program/menu_return.h"
 
 namespace duat {
 
 Duat::Duat(suite::Platform& platform, suite::SuiteState& state, suite::SerialPorts& serialPorts,
            suite::FileCreator& files)
     : context_(platform, state, serialPorts, files) {
-  platform.onEndRequest = [this](suite::EndRequest) {
+  endRequest_ = platform.onEndRequest.install([this](suite::EndRequest) {
     if (context_.directoryChanged) saveDialSettings(context_.platform.disk, context_.stored());
-  };
+  });
 }
-
-Duat::~Duat() { context_.platform.onEndRequest = nullptr; }
 
 void Duat::startDuat() {
   Screen screen = Screen::startUp;

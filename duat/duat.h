@@ -12,7 +12,6 @@ class Duat {
   // program saves changed settings without a question.
   Duat(suite::Platform& platform, suite::SuiteState& state, suite::SerialPorts& serialPorts,
        suite::FileCreator& files);
-  ~Duat();
   Duat(const Duat&) = delete;
   Duat& operator=(const Duat&) = delete;
 
@@ -27,6 +26,7 @@ class Duat {
   [[noreturn]] void leaveDuat();
 
   DuatContext context_;
+  suite::ProgramHook<suite::EndRequest>::Registration endRequest_;
 };
 
 }  // namespace duat

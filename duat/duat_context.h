@@ -4,11 +4,11 @@
 
 #include "duat/model/dial_settings.h"
 #include "duat/model/settings_file.h"
-#include "suite/colors.h"
-#include "suite/open_file.h"
-#include "suite/platform.h"
-#include "suite/serial.h"
-#include "suite/suite_state.h"
+#include "suite/devices/serial.h"
+#include "suite/files/open_file.h"
+#include "suite/program/colors.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
 
 namespace duat {
 

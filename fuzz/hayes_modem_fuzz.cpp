@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/expect.h"
-#include "suite/modem/hayes_modem.h"
+#include "suite/devices/modem/hayes_modem.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "fuzz/expect.h"
-#include "suite/key_decoder.h"
+#include "suite/input/key_decoder.h"
 
 namespace {
 

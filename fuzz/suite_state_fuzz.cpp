@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/expect.h"
-#include "suite/suite_state.h"
+#include "suite/program/suite_state.h"
 
 // The suite state file "avstate.ini": read and written back unchanged it is
 // byte for byte the file it was; a changed option written into it reads back

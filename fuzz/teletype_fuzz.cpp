@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fuzz/expect.h"
-#include "suite/console.h"
-#include "suite/teletype.h"
+#include "suite/screen/console.h"
+#include "suite/screen/teletype.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "libexport/model/color_schemes.h"
 #include "libexport/model/library_indexes.h"
 #include "libexport/model/selection_form.h"
-#include "suite/platform.h"
+#include "suite/program/platform.h"
 
 namespace libexport {
 

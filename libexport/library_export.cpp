@@ -9,9 +9,9 @@
 #include "libexport/screens/screen_text.h"
 #include "libexport/screens/selection_screen.h"
 #include "libexport/screens/title_screen.h"
-#include "suite/bars.h"
-#include "suite/exits.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/exits.h"
+#include "suite/screen/bars.h"
 
 namespace libexport {
 namespace {
@@ -20,8 +20,7 @@ constexpr int kFailed = 1;
 
 }  // namespace
 
-LibraryExport::LibraryExport(suite::Platform& platform, int& exitStatus)
-    : context_(platform), exitStatus_(exitStatus) {
+LibraryExport::LibraryExport(suite::Platform& platform) : context_(platform) {
   platform.console.setColors(7, 0);
   platform.console.showCursor(false);
 }
@@ -93,15 +92,13 @@ void LibraryExport::endWithMessage(std::initializer_list<std::string> lines) {
   for (const std::string& line : lines) writeLine(platform.console, line);
   suite::beep(platform);
   suite::pause(platform, 10);
-  exitStatus_ = kFailed;
-  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem, {}, kFailed};
 }
 
 void LibraryExport::chooseColorScheme() {
-  std::string settings;
-  if (const suite::DiskStatus read = context_.platform.disk.readFile(kColorSchemeFile, settings); !read.ok())
-    raiseReadFailure(kColorSchemeFile, read, site::kColorSchemeRead);
-  context_.scheme = colorSchemeOf(schemeNumberOf(settings));
+  const suite::FileBytes settings = context_.platform.disk.readFile(kColorSchemeFile);
+  if (!settings.ok()) raiseReadFailure(kColorSchemeFile, settings.status, site::kColorSchemeRead);
+  context_.scheme = colorSchemeOf(schemeNumberOf(settings.bytes));
   context_.platform.colors = context_.scheme.roles;
 }
 
@@ -110,8 +107,7 @@ void LibraryExport::endProgram(int status) {
   console.setColors(7, 0);
   console.setBorder(0);
   console.clear();
-  exitStatus_ = status;
-  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem};
+  throw suite::ProgramEnd{suite::ProgramEnd::Next::exitToSystem, {}, status};
 }
 
 }  // namespace libexport

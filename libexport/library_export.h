@@ -4,7 +4,7 @@
 #include <string>
 
 #include "libexport/export_context.h"
-#include "suite/platform.h"
+#include "suite/program/platform.h"
 
 namespace libexport {
 
@@ -12,12 +12,12 @@ namespace libexport {
 // and one export, the program-wide failure handler and the end.
 class LibraryExport {
  public:
-  // exitStatus receives the status the program ends with: 0 after Alt-Q, 1
-  // when a required file is missing, a change of the library files cannot
-  // be finished or start-up failed.
-  LibraryExport(suite::Platform& platform, int& exitStatus);
+  explicit LibraryExport(suite::Platform& platform);
 
-  // Runs the program until it ends; ends by throwing suite::ProgramEnd.
+  // Runs the program until it ends; ends by throwing suite::ProgramEnd
+  // (exitToSystem) with the exit status: 0 after Alt-Q, 1 when a required
+  // file is missing, a change of the library files cannot be finished or
+  // start-up failed.
   [[noreturn]] void startLibraryExport();
 
  private:
@@ -33,7 +33,6 @@ class LibraryExport {
   [[noreturn]] void endProgram(int status);
 
   ExportContext context_;
-  int& exitStatus_;
   bool started_ = false;
 };
 

@@ -1,9 +1,9 @@
 #include <iostream>
 
 #include "libexport/library_export.h"
-#include "suite/command_line.h"
 #include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
+#include "suite/program/command_line.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ const suite::ProgramUsage kExportUsage{
 int main(int argc, char** argv) {
   if (const auto status = suite::checkCommandLine(kExportUsage, argc, argv, std::cout, std::cerr))
     return *status;
-  int exitStatus = 0;
-  const int runStatus = suite::host::runPlainProgram(
-      argc, argv,
-      [&exitStatus](suite::Platform& platform) {
-        libexport::LibraryExport(platform, exitStatus).startLibraryExport();
-      },
+  return suite::host::runPlainProgram(
+      argc, argv, [](suite::Platform& platform) { libexport::LibraryExport(platform).startLibraryExport(); },
       suite::host::loadedPdfPrinterPort);
-  return runStatus != 0 ? runStatus : exitStatus;
 }

@@ -9,10 +9,10 @@
 #include "logbook/screens/logbook_screen.h"
 #include "logbook/screens/print_selection.h"
 #include "logbook/screens/reset_hours.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/key_wait.h"
-#include "suite/menu_return.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/menu_return.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
 
 namespace logbook {
 
@@ -23,21 +23,16 @@ std::optional<std::string> heldLogbookFile(const suite::SuiteState& state) {
 
 Logbook::Logbook(suite::Platform& platform, suite::SuiteState& state) : context_(platform, state) {
   platform.colors = state.colors;
-  platform.programKey = [&platform, &state](suite::Key key) {
+  programKey_ = platform.programKey.install([&platform, &state](suite::Key key) {
     if (key == suite::keys::kAltQ) suite::quitToMenu(platform, state);
-  };
+  });
   // Asked to end by the system (the terminal closed, a shutdown): the leave
   // without its questions, so that a changed profile is not lost.
-  platform.onEndRequest = [this](suite::EndRequest) {
+  endRequest_ = platform.onEndRequest.install([this](suite::EndRequest) {
     if (context_.profileChanged) commitProfile(context_.platform.disk, context_.files, context_.logbook);
-  };
+  });
   suite::useNormalColors(platform);
   platform.console.showCursor(false);
-}
-
-Logbook::~Logbook() {
-  context_.platform.programKey = nullptr;
-  context_.platform.onEndRequest = nullptr;
 }
 
 void Logbook::startLogbook() {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "logbook/logbook_context.h"
-#include "suite/disk.h"
-#include "suite/platform.h"
-#include "suite/suite_state.h"
+#include "suite/files/disk.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
 
 namespace logbook {
 
@@ -21,7 +21,6 @@ class Logbook {
  public:
   // Takes the colours of the state and makes Alt+Q quit in every key wait.
   Logbook(suite::Platform& platform, suite::SuiteState& state);
-  ~Logbook();
   Logbook(const Logbook&) = delete;
   Logbook& operator=(const Logbook&) = delete;
 
@@ -39,6 +38,8 @@ class Logbook {
   bool askSaveAgain(const std::string& problem);
 
   LogbookContext context_;
+  suite::ProgramHook<suite::Key>::Registration programKey_;
+  suite::ProgramHook<suite::EndRequest>::Registration endRequest_;
 };
 
 }  // namespace logbook

@@ -7,8 +7,8 @@
 #include "logbook/model/logbook_commit.h"
 #include "logbook/model/profile.h"
 #include "logbook/model/report_selection.h"
-#include "suite/platform.h"
-#include "suite/suite_state.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
 
 namespace logbook {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/command_line.h"
+#include "suite/program/command_line.h"
 
 namespace logbook {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/clock.h"
+#include "suite/program/clock.h"
 
 namespace duat {
 

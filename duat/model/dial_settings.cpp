@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "duat/model/service_numbers.h"
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace duat {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "duat/model/failure_codes.h"
+#include "suite/program/failures.h"
 
 namespace duat {
 namespace {
@@ -127,19 +127,19 @@ SettingsLoad loadDialSettings(suite::Disk& disk, suite::FileFinder& finder) {
     load.missing = true;
     return load;
   }
-  std::string bytes;
-  if (const suite::DiskStatus status = disk.readFile(kSettingsFile, bytes); !status.ok()) {
-    load.failure = failureCodeOf(status);
+  const suite::FileBytes file = disk.readFile(kSettingsFile);
+  if (!file.ok()) {
+    load.failure = suite::fileFailure(file.status);
     return load;
   }
-  const SettingsRead read = readSettingsBytes(bytes);
+  const SettingsRead read = readSettingsBytes(file.bytes);
   load.stored = read.stored;
-  if (!read.complete()) load.failure = failure_code::kInputPastEnd;
+  if (!read.complete()) load.failure = suite::failure::kInputPastEnd;
   return load;
 }
 
 int saveDialSettings(suite::Disk& disk, const StoredSettings& stored) {
-  return failureCodeOf(disk.replaceFile(kSettingsFile, settingsFileBytes(stored)));
+  return suite::fileFailure(disk.replaceFile(kSettingsFile, settingsFileBytes(stored)));
 }
 
 }  // namespace duat

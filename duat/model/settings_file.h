@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "duat/model/dial_settings.h"
-#include "suite/disk.h"
-#include "suite/file_finder.h"
+#include "suite/files/disk.h"
+#include "suite/files/file_finder.h"
 
 namespace duat {
 

@@ -5,11 +5,11 @@
 
 #include "duat/model/capture_file.h"
 #include "duat/model/dialing.h"
-#include "duat/model/failure_codes.h"
 #include "duat/screens/title_bar.h"
-#include "suite/exits.h"
-#include "suite/key_wait.h"
-#include "suite/teletype.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/exits.h"
+#include "suite/program/failures.h"
+#include "suite/screen/teletype.h"
 
 namespace duat {
 namespace {
@@ -31,7 +31,7 @@ void fail(int code) {
   if (code != 0) throw suite::ProgramFailure{code};
 }
 
-void failOn(const suite::DiskStatus& status) { fail(failureCodeOf(status)); }
+void failOn(const suite::DiskStatus& status) { fail(suite::fileFailure(status)); }
 
 // An open line and its capture file, for the time of the terminal. Received
 // bytes are shown and captured from the one key wait: the line is watched
@@ -134,7 +134,7 @@ void Connection::hangUp() {
 void refuseControlCharacters(const DialRequest& request) {
   if (request.mode == DialMode::dialing &&
       (holdsControlCharacter(request.prefix) || holdsControlCharacter(request.number)))
-    fail(failure_code::kDeviceFault);
+    fail(suite::failure::kDeviceFault);
 }
 
 std::unique_ptr<suite::SerialPort> openLine(DuatContext& context) {
@@ -147,11 +147,10 @@ std::unique_ptr<suite::SerialPort> openLine(DuatContext& context) {
 }
 
 std::unique_ptr<suite::OpenFile> createCapture(DuatContext& context) {
-  suite::DiskStatus status;
-  std::unique_ptr<suite::OpenFile> capture = context.files.createFile(kCaptureFile, status);
-  failOn(status);
-  failOn(capture->write(captureHeader(context.platform.clock.now())));
-  return capture;
+  suite::CreatedFile capture = context.files.createFile(kCaptureFile);
+  failOn(capture.status);
+  failOn(capture.file->write(captureHeader(context.platform.clock.now())));
+  return std::move(capture.file);
 }
 
 Screen askToPrint(DuatContext& context) {

@@ -4,8 +4,8 @@
 
 #include "duat/model/dialing.h"
 #include "duat/screens/title_bar.h"
-#include "suite/bars.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
 
 namespace duat {
 namespace {

@@ -1,8 +1,8 @@
 #include "duat/screens/error_recovery.h"
 
-#include "duat/model/failure_codes.h"
-#include "suite/bars.h"
-#include "suite/key_wait.h"
+#include "duat/model/failure_messages.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
 
 namespace duat {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "suite/platform.h"
+#include "suite/program/platform.h"
 
 namespace duat {
 

@@ -4,7 +4,7 @@
 
 #include "duat/model/service_numbers.h"
 #include "duat/screens/title_bar.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
 
 namespace duat {
 

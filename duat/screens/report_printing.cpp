@@ -4,11 +4,11 @@
 #include <string>
 
 #include "duat/model/capture_file.h"
-#include "duat/model/failure_codes.h"
-#include "suite/bars.h"
-#include "suite/exits.h"
-#include "suite/key_wait.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/exits.h"
+#include "suite/program/failures.h"
+#include "suite/screen/bars.h"
 
 namespace duat {
 namespace {
@@ -19,32 +19,17 @@ constexpr std::size_t kPieceBytes = 512;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeed = "\f\r\n";
 
-// The report's way to printer 1: a printer that fails stops the program's
-// work with the failure's code; the report is ended on the port however it
-// ends, so a piped destination closes.
-class ReportPrinter {
- public:
-  explicit ReportPrinter(suite::Printers& printers) : printers_(printers) {}
-  ~ReportPrinter() {
-    if (suite::PrinterPort* port = printers_.port(1)) port->endReport();
-  }
-  ReportPrinter(const ReportPrinter&) = delete;
-  ReportPrinter& operator=(const ReportPrinter&) = delete;
+// A printer that fails during the report stops the program's work with its
+// failure number.
+void print(suite::PrintSession& printer, std::string_view bytes) {
+  if (!printer.print(bytes)) throw suite::ProgramFailure{suite::printerFailure(printer.status())};
+}
 
-  void print(std::string_view bytes) {
-    std::int16_t written = 0;
-    std::int16_t status = 0;
-    suite::printerWrite(printers_, 1, bytes, written, status);
-    if (status > 0) throw suite::ProgramFailure{printerFailureCode(status)};
-  }
-  void printLine(std::string_view line) {
-    for (; line.size() > kPieceBytes; line.remove_prefix(kPieceBytes)) print(line.substr(0, kPieceBytes));
-    print(std::string(line) + std::string(kLineEnd));
-  }
-
- private:
-  suite::Printers& printers_;
-};
+void printLine(suite::PrintSession& printer, std::string_view line) {
+  for (; line.size() > kPieceBytes; line.remove_prefix(kPieceBytes))
+    print(printer, line.substr(0, kPieceBytes));
+  print(printer, std::string(line) + std::string(kLineEnd));
+}
 
 Screen sayAndReturn(DuatContext& context, std::string_view message) {
   context.platform.console.writeAt(10, 30, message);
@@ -65,24 +50,23 @@ Screen printLastReport(DuatContext& context) {
   platform.console.clear();
   if (platform.finder.findFirst(kCaptureFile) != suite::find_status::kFound)
     return sayAndReturn(context, "No DUAT data file to print");
-  ReportPrinter printer(platform.printers);
-  if (!suite::printerReady(platform.printers)) return sayAndReturn(context, "Printer problem");
+  suite::PrintSession printer(platform.printers);
+  if (!printer.ready()) return sayAndReturn(context, "Printer problem");
   platform.console.writeAt(10, 30, "Printing Report");
   platform.console.writeAt(11, 20, "Press [Esc] if you must stop printing");
 
-  std::string capture;
-  if (const suite::DiskStatus status = platform.disk.readFile(kCaptureFile, capture); !status.ok())
-    throw suite::ProgramFailure{failureCodeOf(status)};
-  std::string_view rest = capture;
+  const suite::FileBytes capture = platform.disk.readFile(kCaptureFile);
+  if (!capture.ok()) throw suite::ProgramFailure{suite::fileFailure(capture.status)};
+  std::string_view rest = capture.bytes;
   int lines = 0;
   while (!rest.empty() && !escTyped(platform)) {
-    printer.printLine(takeReportLine(rest));
+    printLine(printer, takeReportLine(rest));
     if (++lines == kLinesPerPage) {
-      printer.print(kFormFeed);
+      print(printer, kFormFeed);
       lines = 0;
     }
   }
-  printer.print(kFormFeed);
+  print(printer, kFormFeed);
   return Screen::dial;
 }
 

@@ -8,12 +8,12 @@
 
 #include "duat/model/settings_file.h"
 #include "suite/host/io/loopback_socket.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/scripted_telnet_service.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tmux_driver.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/scripted_telnet_service.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/tmux_driver.h"
 
 namespace duat {
 namespace {

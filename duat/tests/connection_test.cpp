@@ -8,7 +8,7 @@
 #include "duat/model/capture_file.h"
 #include "duat/model/service_numbers.h"
 #include "duat/tests/duat_fixture.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "testing/doubles/tiny_filesystem.h"
 
 namespace duat {
 namespace {

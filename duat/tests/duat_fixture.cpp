@@ -1,7 +1,7 @@
 #include "duat/tests/duat_fixture.h"
 
 #include "duat/duat.h"
-#include "suite/console.h"
+#include "suite/screen/console.h"
 
 namespace duat {
 

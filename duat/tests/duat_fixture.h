@@ -7,11 +7,11 @@
 #include <string>
 
 #include "duat/model/settings_file.h"
-#include "suite/exits.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/suite_state.h"
-#include "suite/testing/scripted_modem.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "suite/program/suite_state.h"
+#include "testing/doubles/scripted_modem.h"
+#include "testing/doubles/test_platform.h"
 
 namespace duat {
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "duat/model/failure_codes.h"
+#include "duat/model/failure_messages.h"
 #include "duat/tests/duat_fixture.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "suite/program/failures.h"
+#include "testing/doubles/tiny_filesystem.h"
 
 namespace duat {
 namespace {
@@ -38,10 +39,10 @@ TEST(FailureMessage, TheFourDeviceCodesHaveTheirOwnAndTheRestAreProgramErrors) {
       {27, "Program error 27 "},
   };
   for (const Case& c : cases) EXPECT_EQ(failureMessage(c.code), c.message) << c.code;
-  EXPECT_EQ(failureCodeOf({suite::DiskError::diskFull, ""}), failure_code::kDiskFull);
-  EXPECT_EQ(failureCodeOf({suite::DiskError::accessDenied, ""}), failure_code::kPermissionDenied);
-  EXPECT_EQ(printerFailureCode(suite::printer_status::kTimeOut), 24);
-  EXPECT_EQ(printerFailureCode(suite::printer_status::kIoError), 57);
+  EXPECT_EQ(suite::fileFailure({suite::DiskError::diskFull, ""}), suite::failure::kDiskFull);
+  EXPECT_EQ(suite::fileFailure({suite::DiskError::accessDenied, ""}), suite::failure::kPermissionDenied);
+  EXPECT_EQ(suite::printerFailure(suite::printer_status::kTimeOut), 24);
+  EXPECT_EQ(suite::printerFailure(suite::printer_status::kIoError), 57);
 }
 
 class ErrorRecoveryTest : public DuatTest {};

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "duat/model/settings_file.h"
+#include "duat/tests/duat_terminal.h"
 #include "suite/host/io/processes.h"
-#include "suite/testing/duat_terminal.h"
-#include "suite/testing/end_to_end.h"
+#include "testing/e2e/end_to_end.h"
 
 namespace duat {
 namespace {

@@ -6,9 +6,9 @@
 #include "duat/duat.h"
 #include "duat/model/capture_file.h"
 #include "duat/tests/duat_fixture.h"
-#include "suite/exits.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/testing/pdf_pages.h"
+#include "suite/program/exits.h"
+#include "testing/e2e/pdf_pages.h"
 
 namespace duat {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "duat/model/failure_codes.h"
 #include "duat/model/service_numbers.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/failures.h"
+#include "testing/doubles/test_platform.h"
 
 namespace duat {
 namespace {
@@ -192,7 +192,7 @@ TEST(SettingsFile, LoadAndSaveOnTheDisk) {
 
   tp.writeFile("AVDUAT.DAT", "1200\r\n1\r\n");
   load = loadDialSettings(tp.disk, tp.platform.finder);
-  EXPECT_EQ(load.failure, failure_code::kInputPastEnd);
+  EXPECT_EQ(load.failure, suite::failure::kInputPastEnd);
   EXPECT_EQ(load.stored.dialSettings.baudRate, "1200");
 }
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "duat/model/settings_file.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/fault_injection.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/scripted_modem.h"
-#include "suite/testing/state_file_text.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/scripted_modem.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/fault_injection.h"
 
 namespace duat {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "suite/colors.h"
+#include "suite/program/colors.h"
 
 namespace libexport {
 

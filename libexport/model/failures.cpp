@@ -1,6 +1,6 @@
 #include "libexport/model/failures.h"
 
-#include "suite/exits.h"
+#include "suite/program/exits.h"
 
 namespace libexport {
 
@@ -21,7 +21,8 @@ void raiseFailure(const FileProblem& problem, int location) {
 }
 
 void raiseReadFailure(std::string_view file, const suite::DiskStatus& status, int location) {
-  raiseFailure(failure_code::kCannotOpen, location, shownName(file) + " cannot be read: " + status.reason);
+  raiseFailure(suite::failure::kFileNotFound, location,
+               shownName(file) + " cannot be read: " + status.reason);
 }
 
 std::string cannotWriteText(std::string_view file, const suite::DiskStatus& status) {
@@ -29,8 +30,8 @@ std::string cannotWriteText(std::string_view file, const suite::DiskStatus& stat
 }
 
 void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location) {
-  const int code =
-      status.error == suite::DiskError::diskFull ? failure_code::kDiskFull : failure_code::kCannotWrite;
+  const int code = status.error == suite::DiskError::diskFull ? suite::failure::kDiskFull
+                                                              : suite::failure::kFileAccessError;
   raiseFailure(code, location, cannotWriteText(file, status));
 }
 

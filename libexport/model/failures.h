@@ -2,25 +2,10 @@
 
 #include <string>
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
+#include "suite/program/failures.h"
 
 namespace libexport {
-
-// Failure codes of the export, as its run-time error report names them.
-namespace failure_code {
-constexpr int kOutOfMemory = 7;
-constexpr int kOverCapacity = 9;
-constexpr int kDeviceTimeout = 24;
-constexpr int kDeviceFault = 25;
-constexpr int kOutOfPaper = 27;
-constexpr int kCannotOpen = 53;
-constexpr int kDeviceIoError = 57;
-constexpr int kDiskFull = 61;
-// A library file that is there but damaged or short.
-constexpr int kDamagedFile = 62;
-// A file that could not be written for another reason than a full disk.
-constexpr int kCannotWrite = 75;
-}  // namespace failure_code
 
 // What is wrong with a file that was read: the failure code and the words
 // that name the file and the fault.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/file_commit.h"
+#include "suite/files/file_commit.h"
 
 namespace libexport {
 

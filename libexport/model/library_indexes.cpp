@@ -12,11 +12,9 @@ namespace {
 int kindSite(int base, LibraryKind kind) { return base + static_cast<int>(kind); }
 
 std::string readLibraryFile(suite::Disk& disk, std::string_view file, int location) {
-  std::string bytes;
-  if (const suite::DiskStatus read = disk.readFile(file, bytes); !read.ok()) {
-    raiseReadFailure(file, read, location);
-  }
-  return bytes;
+  suite::FileBytes read = disk.readFile(file);
+  if (!read.ok()) raiseReadFailure(file, read.status, location);
+  return std::move(read.bytes);
 }
 
 template <typename Value>

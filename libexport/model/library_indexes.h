@@ -2,8 +2,8 @@
 
 #include "libexport/model/detail_records.h"
 #include "libexport/model/export_record.h"
-#include "suite/disk.h"
-#include "suite/file_finder.h"
+#include "suite/files/disk.h"
+#include "suite/files/file_finder.h"
 
 namespace libexport {
 

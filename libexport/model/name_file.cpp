@@ -9,7 +9,7 @@ std::variant<std::vector<std::string>, FileProblem> namesFromBytes(std::string_v
   const auto length = static_cast<std::size_t>(layout.nameLength);
   const std::size_t count = bytes.size() / length;
   if (count > static_cast<std::size_t>(layout.capacity)) {
-    return FileProblem{failure_code::kOverCapacity,
+    return FileProblem{suite::failure::kSubscriptOutOfRange,
                        shownName(layout.nameFile) + " holds " + std::to_string(count) +
                            " names; the library holds at most " + std::to_string(layout.capacity)};
   }

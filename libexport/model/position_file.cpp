@@ -16,7 +16,7 @@ constexpr std::size_t kCell = 4;
 std::size_t rowsOf(const LibraryLayout& layout) { return static_cast<std::size_t>(layout.lastRow) + 1; }
 
 FileProblem damaged(const LibraryLayout& layout, const std::string& what) {
-  return FileProblem{failure_code::kDamagedFile, shownName(layout.positionFile) + " is damaged: " + what};
+  return FileProblem{suite::failure::kInputPastEnd, shownName(layout.positionFile) + " is damaged: " + what};
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ std::variant<PositionTable, FileProblem> positionsFromBytes(std::string_view byt
                                std::to_string(bytes.size() - kHeaderLength));
   }
   if (length > 2 * kCell * rows) {
-    return FileProblem{failure_code::kOverCapacity,
+    return FileProblem{suite::failure::kSubscriptOutOfRange,
                        shownName(layout.positionFile) + " holds " + std::to_string(length) +
                            " data bytes; the table holds " + std::to_string(2 * kCell * rows)};
   }

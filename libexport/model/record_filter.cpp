@@ -1,6 +1,6 @@
 #include "libexport/model/record_filter.h"
 
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <span>
 
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "libexport/model/export_record.h"
-#include "suite/clock.h"
+#include "suite/program/clock.h"
 
 namespace libexport {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "suite/console.h"
+#include "suite/screen/console.h"
 
 namespace libexport {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "suite/cp437.h"
+#include "suite/screen/cp437.h"
 
 namespace libexport {
 namespace {

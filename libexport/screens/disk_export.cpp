@@ -8,9 +8,9 @@
 #include "libexport/model/record_filter.h"
 #include "libexport/screens/printed_report.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/bars.h"
-#include "suite/key_wait.h"
-#include "suite/number_text.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {
@@ -89,9 +89,9 @@ struct ExportFileMade {
 // unsorted file takes the place of "avlx.dat" in one step. When neither
 // works the old "avlx.dat" stays.
 ExportFileMade makeExportFile(suite::Disk& disk) {
-  std::string unsorted;
-  suite::DiskStatus sortedWrite = disk.readFile(kUnsortedExportFile, unsorted);
-  if (sortedWrite.ok()) sortedWrite = disk.replaceFile(kExportFile, sortedLines(unsorted));
+  const suite::FileBytes unsorted = disk.readFile(kUnsortedExportFile);
+  suite::DiskStatus sortedWrite = unsorted.status;
+  if (sortedWrite.ok()) sortedWrite = disk.replaceFile(kExportFile, sortedLines(unsorted.bytes));
   if (sortedWrite.ok()) return {};
   const suite::DiskStatus renamed = disk.renameOver(kUnsortedExportFile, kExportFile);
   if (renamed.ok()) return {ExportFileMade::Outcome::unsorted, sortedWrite};

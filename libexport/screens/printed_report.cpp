@@ -7,10 +7,11 @@
 #include "libexport/model/report_lines.h"
 #include "libexport/screens/disk_export.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/bars.h"
-#include "suite/key_wait.h"
-#include "suite/number_text.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/input/key_wait.h"
+#include "suite/program/failures.h"
+#include "suite/screen/bars.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {
@@ -39,16 +40,11 @@ void showPrintingReport(suite::Platform& platform) {
   platform.console.writeAt(12, 25, "Press Esc if you must stop printing");
 }
 
-// The report on its way to printer 1. The report ends on the port when this
-// goes, whichever way it ended, so that a piped destination closes.
+// The report on its way to printer 1, in one print session: the report ends
+// on the port when this goes, whichever way it ended.
 class LibraryReport {
  public:
-  explicit LibraryReport(ExportContext& context) : context_(context) {}
-  ~LibraryReport() {
-    if (suite::PrinterPort* port = context_.platform.printers.port(1)) port->endReport();
-  }
-  LibraryReport(const LibraryReport&) = delete;
-  LibraryReport& operator=(const LibraryReport&) = delete;
+  explicit LibraryReport(ExportContext& context) : context_(context), printer_(context.platform.printers) {}
 
   Screen print(const std::vector<std::string>& lines);
 
@@ -65,6 +61,7 @@ class LibraryReport {
   StopChoice offerToStop();
 
   ExportContext& context_;
+  suite::PrintSession printer_;
   int reportPage_ = 1;
   int reportLines_ = 0;
 };
@@ -94,7 +91,7 @@ Screen LibraryReport::print(const std::vector<std::string>& lines) {
 
 bool LibraryReport::probePrinter() {
   suite::Platform& platform = context_.platform;
-  while (!suite::printerReady(platform.printers)) {
+  while (!printer_.ready()) {
     platform.console.clear();
     suite::showBar(platform, 1, "Printer Problem");
     platform.console.writeAt(12, 35, "Try again");
@@ -128,10 +125,7 @@ void LibraryReport::printReportRecord(const std::string& line) {
 }
 
 void LibraryReport::printText(std::string_view text) {
-  std::int16_t written = 0;
-  std::int16_t status = 0;
-  suite::printerWrite(context_.platform.printers, 1, text, written, status);
-  if (status > 0) raiseFailure(printerFailureCode(status), site::kReportPrint);
+  if (!printer_.print(text)) raiseFailure(suite::printerFailure(printer_.status()), site::kReportPrint);
 }
 
 // Esc while printing. Continue goes on with the printing screen shown again;
@@ -151,19 +145,11 @@ LibraryReport::StopChoice LibraryReport::offerToStop() {
 
 }  // namespace
 
-int printerFailureCode(std::int16_t status) {
-  if ((status & suite::printer_status::kOutOfPaper) != 0) return failure_code::kOutOfPaper;
-  if ((status & suite::printer_status::kTimeOut) != 0) return failure_code::kDeviceTimeout;
-  if ((status & suite::printer_status::kIoError) != 0) return failure_code::kDeviceIoError;
-  return failure_code::kDeviceFault;
-}
-
 Screen exportToPrinter(ExportContext& context) {
-  std::string bytes;
-  if (const suite::DiskStatus read = context.platform.disk.readFile(kExportFile, bytes); !read.ok())
-    raiseReadFailure(kExportFile, read, site::kReportRead);
+  const suite::FileBytes read = context.platform.disk.readFile(kExportFile);
+  if (!read.ok()) raiseReadFailure(kExportFile, read.status, site::kReportRead);
   LibraryReport report(context);
-  return report.print(fileLines(bytes));
+  return report.print(fileLines(read.bytes));
 }
 
 }  // namespace libexport

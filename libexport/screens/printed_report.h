@@ -12,8 +12,4 @@ namespace libexport {
 // screen.
 Screen exportToPrinter(ExportContext& context);
 
-// The failure code of a printer status: out of paper 27, time-out 24, I/O
-// error 57, any other failing bit 25 (device fault).
-int printerFailureCode(std::int16_t status);
-
 }  // namespace libexport

@@ -2,8 +2,8 @@
 
 #include "libexport/model/failures.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/key_wait.h"
-#include "suite/number_text.h"
+#include "suite/input/key_wait.h"
+#include "suite/text/number_text.h"
 
 namespace libexport {
 namespace {
@@ -14,12 +14,12 @@ constexpr int kDetailRow = 6;
 
 std::string_view failureMessage(int errorCode) {
   switch (errorCode) {
-    case failure_code::kOutOfMemory: return "Out of memory";
-    case failure_code::kDeviceTimeout: return "Device timeout - check printer";
-    case failure_code::kDeviceFault: return "Device fault - check printer";
-    case failure_code::kOutOfPaper: return "Printer problem - please fix and restart";
-    case failure_code::kDeviceIoError: return "Device I/O error - check printer";
-    case failure_code::kDiskFull: return "Disk full";
+    case suite::failure::kOutOfMemory: return "Out of memory";
+    case suite::failure::kDeviceTimeout: return "Device timeout - check printer";
+    case suite::failure::kDeviceFault: return "Device fault - check printer";
+    case suite::failure::kOutOfPaper: return "Printer problem - please fix and restart";
+    case suite::failure::kDeviceIoError: return "Device I/O error - check printer";
+    case suite::failure::kDiskFull: return "Disk full";
     default: return {};
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "suite/exits.h"
-#include "suite/platform.h"
+#include "suite/program/exits.h"
+#include "suite/program/platform.h"
 
 namespace libexport {
 

@@ -1,6 +1,6 @@
 #include "libexport/screens/screen_text.h"
 
-#include "suite/bars.h"
+#include "suite/screen/bars.h"
 
 namespace libexport {
 namespace {

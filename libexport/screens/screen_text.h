@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "suite/platform.h"
+#include "suite/program/platform.h"
 
 namespace libexport {
 

@@ -4,9 +4,9 @@
 
 #include "libexport/screens/export_request.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/bars.h"
-#include "suite/formats.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {

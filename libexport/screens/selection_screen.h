@@ -3,7 +3,7 @@
 #include <string>
 
 #include "libexport/export_context.h"
-#include "suite/key.h"
+#include "suite/input/key.h"
 
 namespace libexport {
 

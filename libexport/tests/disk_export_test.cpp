@@ -7,10 +7,10 @@
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
-#include "suite/exits.h"
-#include "suite/formats.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "suite/program/exits.h"
+#include "suite/text/formats.h"
+#include "testing/doubles/tiny_filesystem.h"
 
 namespace libexport {
 namespace {
@@ -84,12 +84,11 @@ class DiskExportTest : public ExportTest {
   // row shows its screen meanwhile.
   int runOn(suite::Disk& disk, suite::Terminal& terminal) {
     other_ = std::make_unique<suite::Platform>(terminal, tp.clock, disk, tp.printers);
-    int status = -1;
     try {
-      LibraryExport(*other_, status).startLibraryExport();
-    } catch (const suite::ProgramEnd&) {
+      LibraryExport(*other_).startLibraryExport();
+    } catch (const suite::ProgramEnd& end) {
+      return end.exitStatus;
     }
-    return status;
   }
   std::string row(int number) const { return other_->console.rowText(number); }
   std::string text(int line, int column, int length) const {

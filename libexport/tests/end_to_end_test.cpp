@@ -1,4 +1,4 @@
-#include "suite/testing/end_to_end.h"
+#include "testing/e2e/end_to_end.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "suite/host/io/processes.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tmux_driver.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/tmux_driver.h"
 
 namespace libexport {
 namespace {

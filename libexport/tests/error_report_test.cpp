@@ -4,7 +4,7 @@
 
 #include "libexport/screens/runtime_error_report.h"
 #include "libexport/tests/export_fixture.h"
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {

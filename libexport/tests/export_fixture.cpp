@@ -6,18 +6,17 @@
 
 #include "libexport/library_export.h"
 #include "libexport/model/selection_form.h"
-#include "suite/exits.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/program/exits.h"
 #include "tools/avlib/library_builder.h"
 
 namespace libexport {
 
 int ExportTest::runExport() {
-  int status = -1;
   try {
-    LibraryExport(tp.platform, status).startLibraryExport();
-  } catch (const suite::ProgramEnd&) {
-    return status;
+    LibraryExport(tp.platform).startLibraryExport();
+  } catch (const suite::ProgramEnd& end) {
+    return end.exitStatus;
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include "libexport/model/selection_form.h"
 #include "libexport/tests/sample_libraries.h"
-#include "suite/key.h"
-#include "suite/testing/test_platform.h"
+#include "suite/input/key.h"
+#include "testing/doubles/test_platform.h"
 
 namespace libexport {
 

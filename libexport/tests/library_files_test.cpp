@@ -11,7 +11,7 @@
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
 #include "libexport/tests/sample_libraries.h"
-#include "suite/exits.h"
+#include "suite/program/exits.h"
 
 namespace libexport {
 namespace {
@@ -44,8 +44,9 @@ TEST(NameFiles, CountIsWholeRecordsUpToTheCapacity) {
   const std::string full(static_cast<std::size_t>(12 * 2999), 'X');
   EXPECT_EQ(std::get<std::vector<std::string>>(namesFromBytes(full, airports())).size(), 2999U);
   EXPECT_EQ(problemCode(namesFromBytes(full + std::string(12, 'Y'), airports())),
-            failure_code::kOverCapacity);
-  EXPECT_EQ(problemCode(namesFromBytes(std::string(3 * 1500, 'V'), vors())), failure_code::kOverCapacity);
+            suite::failure::kSubscriptOutOfRange);
+  EXPECT_EQ(problemCode(namesFromBytes(std::string(3 * 1500, 'V'), vors())),
+            suite::failure::kSubscriptOutOfRange);
   EXPECT_EQ(nameFileBytes({"DENVER", "A NAME LONGER THAN 12"}, airports()), "DENVER      A NAME LONGE");
 }
 
@@ -88,22 +89,22 @@ TEST(PositionFiles, DamagedImagesAreRefused) {
     std::string bytes;
     int code;
   } cases[] = {
-      {"a header alone", good.substr(0, 7), failure_code::kDamagedFile},
-      {"shorter than its header", good.substr(0, 6), failure_code::kDamagedFile},
-      {"a wrong mark", badMark, failure_code::kDamagedFile},
-      {"a length beyond the bytes", good.substr(0, good.size() - 1), failure_code::kDamagedFile},
+      {"a header alone", good.substr(0, 7), suite::failure::kInputPastEnd},
+      {"shorter than its header", good.substr(0, 6), suite::failure::kInputPastEnd},
+      {"a wrong mark", badMark, suite::failure::kInputPastEnd},
+      {"a length beyond the bytes", good.substr(0, good.size() - 1), suite::failure::kInputPastEnd},
       {"a length short of the last named row", withLength(shortest - 1).substr(0, 7 + shortest - 1),
-       failure_code::kDamagedFile},
+       suite::failure::kInputPastEnd},
       {"a length that just reaches it", withLength(shortest).substr(0, 7 + shortest), 0},
-      {"a length beyond the table", withLength(12012) + "1234", failure_code::kOverCapacity},
-      {"a longitude that is no number", notANumber, failure_code::kDamagedFile},
-      {"an infinite latitude", infinite, failure_code::kDamagedFile},
+      {"a length beyond the table", withLength(12012) + "1234", suite::failure::kSubscriptOutOfRange},
+      {"a longitude that is no number", notANumber, suite::failure::kInputPastEnd},
+      {"an infinite latitude", infinite, suite::failure::kInputPastEnd},
   };
   for (const auto& c : cases)
     EXPECT_EQ(problemCode(positionsFromBytes(c.bytes, vors(), 2)), c.code) << c.what;
   // Rows after the named ones are not looked at.
   EXPECT_EQ(problemCode(positionsFromBytes(withLength(shortest).substr(0, 7 + shortest), vors(), 3)),
-            failure_code::kDamagedFile);
+            suite::failure::kInputPastEnd);
   std::string junkAfterNamed = good;
   putSingle(junkAfterNamed, 7 + 4 * 5, std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(problemCode(positionsFromBytes(junkAfterNamed, vors(), 2)), 0);
@@ -135,7 +136,7 @@ TEST(DetailFiles, RecordsReadBackAndAShortFileIsDamaged) {
   const LibraryLayout& layout = airports();
   EXPECT_EQ(problemCode(DetailFile::fromBytes(bytes + bytes, layout, 2)), 0);
   EXPECT_EQ(problemCode(DetailFile::fromBytes(bytes + bytes.substr(0, 112), layout, 2)),
-            failure_code::kDamagedFile);
+            suite::failure::kInputPastEnd);
   EXPECT_EQ(problemCode(DetailFile::fromBytes("", layout, 0)), 0);
 }
 
@@ -169,14 +170,14 @@ TEST_F(IndexLoad, TheLibrariesLoadAndEachUserFileIsOptional) {
 TEST_F(IndexLoad, FailuresNameTheFileAndTheirPlace) {
   writeLibrary(tp, LibraryKind::airportLibrary, numberedAirports(3000));
   suite::ProgramFailure failure = failureOf([&] { load(); });
-  EXPECT_EQ(failure.code, failure_code::kOverCapacity);
+  EXPECT_EQ(failure.code, suite::failure::kSubscriptOutOfRange);
   EXPECT_EQ(failure.location, site::kNamesCapacity + 1);
   EXPECT_EQ(failure.detail, "AVWN.DAT holds 3000 names; the library holds at most 2999");
 
   writeLibrary(tp, LibraryKind::airportLibrary, numberedAirports(3));
   tp.writeFile("avvl.dat", "junk");
   failure = failureOf([&] { load(); });
-  EXPECT_EQ(failure.code, failure_code::kDamagedFile);
+  EXPECT_EQ(failure.code, suite::failure::kInputPastEnd);
   EXPECT_EQ(failure.location, site::kPositionsDamaged + 3);
   EXPECT_EQ(failure.detail, "AVVL.DAT is damaged: it is too short for a position table");
 
@@ -184,7 +185,7 @@ TEST_F(IndexLoad, FailuresNameTheFileAndTheirPlace) {
   std::filesystem::remove(tp.dir() / "avwn.dat");
   std::filesystem::create_directory(tp.dir() / "avwn.dat");
   failure = failureOf([&] { load(); });
-  EXPECT_EQ(failure.code, failure_code::kCannotOpen);
+  EXPECT_EQ(failure.code, suite::failure::kFileNotFound);
   EXPECT_EQ(failure.location, site::kNamesRead + 1);
   EXPECT_EQ(failure.detail.substr(0, 24), "AVWN.DAT cannot be read:");
 
@@ -193,7 +194,7 @@ TEST_F(IndexLoad, FailuresNameTheFileAndTheirPlace) {
   tp.writeFile("avwrnd.dat", std::string(113 * 2, '\0'));
   const LibraryIndexes indexes = load();
   failure = failureOf([&] { openDetailFile(tp.platform.disk, indexes.airportIndex); });
-  EXPECT_EQ(failure.code, failure_code::kDamagedFile);
+  EXPECT_EQ(failure.code, suite::failure::kInputPastEnd);
   EXPECT_EQ(failure.detail, "AVWRND.DAT is short: it holds 2 records for 3 names");
 }
 

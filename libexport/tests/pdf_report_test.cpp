@@ -5,9 +5,9 @@
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
-#include "suite/exits.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/testing/pdf_pages.h"
+#include "suite/program/exits.h"
+#include "testing/e2e/pdf_pages.h"
 
 namespace libexport {
 namespace {
@@ -24,9 +24,8 @@ class PdfLibraryReport : public ExportTest {
   std::string printOn(suite::Platform& platform) {
     tp.terminal.key(kAltX).wait(3000).idlePolls(1000);
     thenQuit();
-    int status = -1;
     try {
-      LibraryExport(platform, status).startLibraryExport();
+      LibraryExport(platform).startLibraryExport();
     } catch (const suite::ProgramEnd&) {
     }
     EXPECT_TRUE(tp.terminal.scriptDone());

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "libexport/tests/export_fixture.h"
-#include "suite/formats.h"
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
+#include "suite/program/failures.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {
@@ -211,10 +212,10 @@ TEST_F(PrintedReportTest, APrinterFailingMidReportIsReportedAndTheNextExportWork
 }
 
 TEST(PrinterFailures, EachStatusGivesItsFailure) {
-  EXPECT_EQ(printerFailureCode(status::kOutOfPaper | status::kTimeOut), 27);
-  EXPECT_EQ(printerFailureCode(status::kTimeOut), 24);
-  EXPECT_EQ(printerFailureCode(status::kIoError), 57);
-  EXPECT_EQ(printerFailureCode(0x02), 25);
+  EXPECT_EQ(suite::printerFailure(status::kOutOfPaper | status::kTimeOut), 27);
+  EXPECT_EQ(suite::printerFailure(status::kTimeOut), 24);
+  EXPECT_EQ(suite::printerFailure(status::kIoError), 57);
+  EXPECT_EQ(suite::printerFailure(0x02), 25);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "libexport/model/detail_records.h"
 #include "libexport/model/library_files.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace libexport {
 

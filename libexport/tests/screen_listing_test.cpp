@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "libexport/tests/export_fixture.h"
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "libexport/tests/export_fixture.h"
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {

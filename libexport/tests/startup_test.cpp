@@ -8,8 +8,8 @@
 #include "libexport/screens/banner_font.h"
 #include "libexport/screens/title_screen.h"
 #include "libexport/tests/export_fixture.h"
-#include "suite/file_commit.h"
-#include "suite/formats.h"
+#include "suite/files/file_commit.h"
+#include "suite/text/formats.h"
 
 namespace libexport {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "suite/host/io/processes.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/fault_injection.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/fault_injection.h"
 
 namespace libexport {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace logbook::csv {
 namespace {

@@ -54,8 +54,7 @@ LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& stat
     return read;
   }
   read.files = logbookFilesOf(state);
-  std::string intent;
-  if (disk.readFile(read.files.intentFile, intent).error != suite::DiskError::fileNotFound) {
+  if (disk.readFile(read.files.intentFile).status.error != suite::DiskError::fileNotFound) {
     read.refusal = "a change of the logbook was cut off (" + read.files.intentFile +
                    " is there); start the logbook once to finish it";
     return read;
@@ -70,15 +69,15 @@ LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& stat
     return read;
   }
   read.profile = std::move(load.profile);
-  std::string bytes;
-  if (const suite::DiskStatus status = disk.readFile(read.files.flightLogFile, bytes); !status.ok()) {
-    if (status.error != suite::DiskError::fileNotFound) {
-      read.refusal = "the flight log " + read.files.flightLogFile + " cannot be read: " + status.reason;
+  suite::FileBytes log = disk.readFile(read.files.flightLogFile);
+  if (!log.ok()) {
+    if (log.status.error != suite::DiskError::fileNotFound) {
+      read.refusal = "the flight log " + read.files.flightLogFile + " cannot be read: " + log.status.reason;
       return read;
     }
-    bytes.clear();
+    log.bytes.clear();
   }
-  readFlights(bytes, state, read);
+  readFlights(log.bytes, state, read);
   return read;
 }
 

@@ -7,8 +7,8 @@
 #include "logbook/csv/exported_flight.h"
 #include "logbook/model/logbook_commit.h"
 #include "logbook/model/profile.h"
-#include "suite/disk.h"
-#include "suite/suite_state.h"
+#include "suite/files/disk.h"
+#include "suite/program/suite_state.h"
 
 namespace logbook::csv {
 

@@ -12,8 +12,7 @@ DemoFilesOutcome writeDemoLogbook(suite::Disk& disk, std::string_view suiteDate)
   const std::optional<DemoLogbook> demo = makeDemoLogbook(suiteDate);
   if (!demo) return {Result::notADate, {}, {}};
   for (const char* name : {"pl.dat", "pllog.dat"}) {
-    std::string bytes;
-    if (disk.readFile(name, bytes).error != suite::DiskError::fileNotFound)
+    if (disk.readFile(name).status.error != suite::DiskError::fileNotFound)
       return {Result::alreadyThere, name, {}};
   }
   std::string log;

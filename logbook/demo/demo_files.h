@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 namespace logbook {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "logbook/demo/demo_files.h"
-#include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/write_signals.h"
+#include "suite/program/command_line.h"
 
 // avpl-demo DIRECTORY MM-DD-YY: writes a demonstration "pl.dat" and
 // "pllog.dat" for that suite date into the directory. Files already there are

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 namespace logbook {
 

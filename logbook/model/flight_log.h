@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logbook/model/items.h"
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 namespace logbook {
 

@@ -122,11 +122,10 @@ std::optional<std::vector<FileChange>> parseEarlierIntent(std::string_view bytes
 CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
                           const FlightRecord& record) {
   if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
-  std::string bytes;
-  suite::DiskStatus read = disk.readFile(files.flightLogFile, bytes);
-  if (read.error == suite::DiskError::fileNotFound) read = {};
-  if (!read.ok()) return {Outcome::notDone, files.flightLogFile + " cannot be read: " + read.reason};
-  const LogTail tail = logTailOf(bytes);
+  suite::FileBytes log = disk.readFile(files.flightLogFile);
+  if (log.status.error == suite::DiskError::fileNotFound) log.status = {};
+  if (!log.ok()) return {Outcome::notDone, files.flightLogFile + " cannot be read: " + log.status.reason};
+  const LogTail tail = logTailOf(log.bytes);
   if (tail == LogTail::cutOff) {
     return {Outcome::notDone, "the flight log " + files.flightLogFile + " ends in a cut-off record"};
   }

@@ -7,8 +7,8 @@
 
 #include "logbook/model/flight_log.h"
 #include "logbook/model/profile.h"
-#include "suite/disk.h"
-#include "suite/file_commit.h"
+#include "suite/files/disk.h"
+#include "suite/files/file_commit.h"
 
 namespace logbook {
 

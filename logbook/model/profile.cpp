@@ -1,7 +1,7 @@
 #include "logbook/model/profile.h"
 
 #include "logbook/model/items.h"
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 namespace logbook {
 namespace {
@@ -63,11 +63,10 @@ std::string profileBytes(const LogbookProfile& profile) {
 }
 
 ProfileLoad loadProfile(suite::Disk& disk, std::string_view path) {
-  std::string bytes;
-  const suite::DiskStatus status = disk.readFile(path, bytes);
-  if (status.error == suite::DiskError::fileNotFound) return {};
-  if (!status.ok()) return {ProfileLoad::Outcome::unusable, {}, "it cannot be read: " + status.reason};
-  ProfileRead read = parseProfile(bytes);
+  const suite::FileBytes file = disk.readFile(path);
+  if (file.status.error == suite::DiskError::fileNotFound) return {};
+  if (!file.ok()) return {ProfileLoad::Outcome::unusable, {}, "it cannot be read: " + file.status.reason};
+  ProfileRead read = parseProfile(file.bytes);
   if (!read.profile) return {ProfileLoad::Outcome::unusable, {}, read.problem};
   return {ProfileLoad::Outcome::loaded, *read.profile, ""};
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "logbook/model/hour_columns.h"
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 namespace logbook {
 

@@ -1,6 +1,6 @@
 #include "logbook/model/report_lines.h"
 
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace logbook {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logbook/model/logbook_commit.h"
-#include "suite/suite_state.h"
+#include "suite/program/suite_state.h"
 
 namespace logbook {
 

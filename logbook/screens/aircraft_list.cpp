@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace logbook {
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "logbook/model/dates.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
 
 namespace logbook {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "suite/platform.h"
+#include "suite/program/platform.h"
 
 namespace logbook {
 

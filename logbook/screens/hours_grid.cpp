@@ -3,11 +3,11 @@
 #include <string>
 
 #include "logbook/screens/log_flight.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/formats.h"
-#include "suite/key_wait.h"
-#include "suite/number_text.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
+#include "suite/text/formats.h"
+#include "suite/text/number_text.h"
 
 namespace logbook {
 namespace {

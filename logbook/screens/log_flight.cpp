@@ -7,10 +7,10 @@
 #include "logbook/model/flight_log.h"
 #include "logbook/screens/aircraft_list.h"
 #include "logbook/screens/date_entry.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/field_input.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
+#include "suite/screen/field_input.h"
 
 namespace logbook {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
 
 namespace logbook {
 namespace {
@@ -39,9 +39,9 @@ Screen printLogbookReport(LogbookContext& context) {
   for (;;) {
     const std::optional<ReportKind> kind = chooseReportKind(platform);
     if (!kind) return Screen::printSelection;
-    ReportPrinter printer(platform.printers);
+    suite::PrintSession printer(platform.printers);
     // The probe leaves a line holding "." on the paper ahead of the report.
-    if (context.state.storageOption() < 1.0F && !suite::printerReady(platform.printers)) {
+    if (context.state.storageOption() < 1.0F && !printer.ready()) {
       showPrinterProblem(platform);
       continue;
     }

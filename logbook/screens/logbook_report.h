@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logbook/logbook_context.h"
-#include "logbook/screens/report_printer.h"
+#include "suite/devices/printer.h"
 
 namespace logbook {
 
@@ -16,6 +16,6 @@ enum class ReportEnd { complete, startOver, escape, failed };
 // One printing run of the report over the flight log. Esc between flights
 // offers to continue, start over or stop; a printer or log problem is shown
 // for a moment and ends the run.
-ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& printer);
+ReportEnd printReport(LogbookContext& context, ReportKind kind, suite::PrintSession& printer);
 
 }  // namespace logbook

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "suite/bars.h"
-#include "suite/formats.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/text/formats.h"
 
 namespace logbook {
 namespace {

@@ -1,13 +1,15 @@
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "logbook/model/flight_log.h"
 #include "logbook/model/report_lines.h"
 #include "logbook/screens/logbook_report.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/key_wait.h"
+#include "suite/devices/printer.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
 
 namespace logbook {
 namespace {
@@ -37,6 +39,13 @@ StopChoice stopPrinting(suite::Platform& platform) {
   }
 }
 
+// What a failing printer status says, in words for the problem message.
+std::string_view printerProblemReason(std::int16_t status) {
+  if ((status & suite::printer_status::kOutOfPaper) != 0) return "The printer is out of paper.";
+  if ((status & suite::printer_status::kTimeOut) != 0) return "The printer does not answer (time-out).";
+  return "The printer reports an I/O error.";
+}
+
 void showReportProblem(suite::Platform& platform, std::string_view problem, std::string_view reason) {
   suite::showNotice(platform, {problem, reason, "", "The report was stopped; the selection is kept."});
   suite::pause(platform, 3);
@@ -59,7 +68,7 @@ void showLogDamage(suite::Platform& platform, const std::string& file, const Log
 
 }  // namespace
 
-ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& printer) {
+ReportEnd printReport(LogbookContext& context, ReportKind kind, suite::PrintSession& printer) {
   suite::Platform& platform = context.platform;
   const PrintSelection& selection = context.printSelection;
   const auto printerFailed = [&] {
@@ -74,21 +83,20 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, ReportPrinter& p
   }
   // A log that is not there yet holds no flights. The records are taken one
   // at a time from the bytes read.
-  std::string logBytes;
-  if (const suite::DiskStatus read = platform.disk.readFile(context.files.flightLogFile, logBytes);
-      !read.ok()) {
-    logBytes.clear();
-    if (read.error != suite::DiskError::fileNotFound) {
+  suite::FileBytes log = platform.disk.readFile(context.files.flightLogFile);
+  if (!log.ok()) {
+    log.bytes.clear();
+    if (log.status.error != suite::DiskError::fileNotFound) {
       showReportProblem(
           platform, "Flight log problem",
-          "The flight log " + context.files.flightLogFile + " cannot be read: " + read.reason + ".");
+          "The flight log " + context.files.flightLogFile + " cannot be read: " + log.status.reason + ".");
       return ReportEnd::failed;
     }
   }
-  const LogDamage damage = logDamageOf(logBytes);
+  const LogDamage damage = logDamageOf(log.bytes);
   std::array<int, kHourColumns> reportTotals{};
   int reportLineCount = kFirstPageLines;
-  FlightLogReader flightLog(logBytes);
+  FlightLogReader flightLog(log.bytes);
   while (const std::optional<FlightRecord> record = flightLog.next()) {
     const ReportFlight flight = decodeReportFlight(*record);
     const std::string aircraftName = aircraftNameOf(flight.aircraftNumber, context.state.aircraftList);

@@ -1,10 +1,10 @@
 #include "logbook/screens/reset_hours.h"
 
 #include "logbook/model/currency_entries.h"
-#include "suite/bars.h"
-#include "suite/dialogs.h"
-#include "suite/field_input.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
+#include "suite/screen/dialogs.h"
+#include "suite/screen/field_input.h"
 
 namespace logbook {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "logbook/tests/sample_logbook.h"
-#include "suite/key.h"
+#include "suite/input/key.h"
 
 namespace logbook {
 namespace {

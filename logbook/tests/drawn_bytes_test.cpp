@@ -7,10 +7,10 @@
 
 #include "logbook/model/profile.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/program_screen.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/end_to_end.h"
 
 namespace logbook {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/testing/end_to_end.h"
+#include "testing/e2e/end_to_end.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "logbook/model/profile.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tmux_driver.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/tmux_driver.h"
 
 namespace logbook {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logbook/model/flight_code.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace logbook {
 namespace {

@@ -13,8 +13,8 @@
 #include "logbook/model/logbook_commit.h"
 #include "logbook/tests/sample_logbook.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/crashing_disk.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "testing/doubles/crashing_disk.h"
+#include "testing/doubles/tiny_filesystem.h"
 
 namespace logbook {
 namespace {

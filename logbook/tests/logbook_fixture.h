@@ -5,8 +5,8 @@
 #include <string>
 
 #include "logbook/logbook.h"
-#include "suite/exits.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "testing/doubles/test_platform.h"
 
 namespace logbook {
 

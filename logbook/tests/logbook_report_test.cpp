@@ -4,7 +4,7 @@
 
 #include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/key.h"
+#include "suite/input/key.h"
 
 namespace logbook {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "logbook/tests/sample_logbook.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/key.h"
-#include "suite/testing/pdf_pages.h"
+#include "suite/input/key.h"
+#include "testing/e2e/pdf_pages.h"
 
 namespace logbook {
 namespace {

@@ -13,12 +13,12 @@
 #include "logbook/logbook.h"
 #include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/exits.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/pdf_pages.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tmux_driver.h"
+#include "suite/program/exits.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/pdf_pages.h"
+#include "testing/e2e/tmux_driver.h"
 
 namespace logbook {
 namespace {

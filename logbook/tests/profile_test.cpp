@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logbook/tests/logbook_fixture.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace logbook {
 namespace {

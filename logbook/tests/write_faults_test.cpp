@@ -7,9 +7,9 @@
 #include "logbook/model/flight_log.h"
 #include "logbook/model/profile.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/fault_injection.h"
-#include "suite/testing/state_file_text.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/fault_injection.h"
 
 namespace logbook {
 namespace {

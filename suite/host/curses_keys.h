@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/key_decoder.h"
+#include "suite/input/key_decoder.h"
 
 namespace suite::host {
 

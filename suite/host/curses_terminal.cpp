@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "suite/cp437.h"
 #include "suite/host/curses_keys.h"
 #include "suite/host/end_signals.h"
 #include "suite/host/terminal_guard.h"
 #include "suite/host/terminal_type.h"
+#include "suite/screen/cp437.h"
 
 namespace suite::host {
 namespace {

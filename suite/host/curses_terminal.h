@@ -9,8 +9,8 @@
 #include <span>
 
 #include "suite/host/color_pairs.h"
-#include "suite/key_decoder.h"
-#include "suite/terminal.h"
+#include "suite/input/key_decoder.h"
+#include "suite/screen/terminal.h"
 
 struct screen;
 

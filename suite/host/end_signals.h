@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "suite/exits.h"
+#include "suite/program/exits.h"
 
 namespace suite::host {
 

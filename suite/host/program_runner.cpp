@@ -9,7 +9,6 @@
 #include <string>
 #include <system_error>
 
-#include "suite/exits.h"
 #include "suite/host/child_programs.h"
 #include "suite/host/curses_terminal.h"
 #include "suite/host/end_signals.h"
@@ -18,7 +17,8 @@
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/menu_return.h"
+#include "suite/program/exits.h"
+#include "suite/program/menu_return.h"
 
 namespace suite::host {
 namespace fs = std::filesystem;
@@ -26,10 +26,11 @@ namespace {
 
 constexpr int kFailed = 1;
 
-// How a program run ended: what comes next, or the exit status of a failure.
+// How a program run ended: what comes next, and the exit status when that
+// is not the menu program.
 struct Outcome {
   ProgramEnd::Next next = ProgramEnd::Next::exitToSystem;
-  int failedStatus = 0;
+  int exitStatus = 0;
 };
 
 // The exit status of a program ended by the system: as if the signal had
@@ -55,7 +56,8 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
     try {
       program(platform);
     } catch (const ProgramEnd& end) {
-      return Outcome{end.next, end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : 0};
+      return Outcome{end.next,
+                     end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : end.exitStatus};
     }
     return Outcome{};
   } catch (const std::exception& failure) {
@@ -134,7 +136,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   if (endNotes) {
     for (const std::string& note : endNotes()) std::cerr << name << ": " << note << '\n';
   }
-  if (outcome.failedStatus != 0) return outcome.failedStatus;
+  if (outcome.exitStatus != 0) return outcome.exitStatus;
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
 
   file.update(state);
@@ -155,7 +157,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
                     const DocumentPorts& documents) {
   ignoreWriteSignals();
-  return runOnPlatform(programName(argc, argv), program, documents).failedStatus;
+  return runOnPlatform(programName(argc, argv), program, documents).exitStatus;
 }
 
 }  // namespace suite::host

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "suite/host/io/host_printers.h"
-#include "suite/platform.h"
-#include "suite/suite_state.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
 
 namespace suite::host {
 

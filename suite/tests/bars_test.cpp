@@ -1,10 +1,10 @@
-#include "suite/bars.h"
+#include "suite/screen/bars.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/command_line.h"
+#include "suite/program/command_line.h"
 
 #include <gtest/gtest.h>
 

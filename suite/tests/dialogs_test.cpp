@@ -1,10 +1,10 @@
-#include "suite/dialogs.h"
+#include "suite/screen/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {
@@ -47,7 +47,7 @@ TEST(Dialogs, YesNoAnswersAndEscAsNoWhenAllowed) {
 TEST(Dialogs, QuestionsGoThroughTheProgramKey) {
   testing::TestPlatform tp;
   std::vector<Key> seen;
-  tp.platform.programKey = [&](Key key) { seen.push_back(key); };
+  const auto programKey = tp.platform.programKey.install([&](Key key) { seen.push_back(key); });
   tp.terminal.keys({keys::kAltQ, Key::character('y')});
   EXPECT_TRUE(askYesNo(tp.platform));
   EXPECT_EQ(seen, (std::vector<Key>{keys::kAltQ, Key::character('y')}));

@@ -1,10 +1,10 @@
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {
@@ -30,8 +30,7 @@ TEST(Disk, AppendCreatesAndGrows) {
 
 TEST(Disk, FailuresComeBackAsCodes) {
   testing::TestPlatform tp;
-  std::string bytes;
-  const DiskStatus missingFile = tp.disk.readFile("none.dat", bytes);
+  const DiskStatus missingFile = tp.disk.readFile("none.dat").status;
   EXPECT_EQ(dosCode(missingFile), 258);
   EXPECT_FALSE(missingFile.reason.empty());
   EXPECT_EQ(dosCode(tp.disk.replaceFile("d:\\avpro\\pl.dat", "x")), 2);

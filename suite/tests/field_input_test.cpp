@@ -1,12 +1,12 @@
-#include "suite/field_input.h"
+#include "suite/screen/field_input.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/exits.h"
-#include "suite/menu_return.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "suite/program/menu_return.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {
@@ -17,9 +17,9 @@ class InputFieldTest : public ::testing::Test {
  protected:
   InputFieldTest() {
     tp.platform.colors = ColorRoles{7, 14, 4, 7, 1, 4};
-    tp.platform.programKey = [this](Key key) {
+    altQ = tp.platform.programKey.install([this](Key key) {
       if (key == keys::kAltQ) quitToMenu(tp.platform, state);
-    };
+    });
     tp.writeFile("avwrnd.dat", "");
   }
   FieldResult input(InputMode mode, int maxLength = 0) {
@@ -39,6 +39,7 @@ class InputFieldTest : public ::testing::Test {
 
   testing::TestPlatform tp;
   SuiteState state;
+  ProgramHook<Key>::Registration altQ;
 };
 
 TEST_F(InputFieldTest, NumberFieldsTakeOnlyWhatContinuesTheirNumber) {

@@ -1,4 +1,4 @@
-#include "suite/file_commit.h"
+#include "suite/files/file_commit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/testing/crashing_disk.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/crashing_disk.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {

@@ -1,9 +1,9 @@
-#include "suite/file_finder.h"
+#include "suite/files/file_finder.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/dos_names.h"
-#include "suite/testing/test_platform.h"
+#include "suite/files/dos_names.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {
@@ -11,11 +11,10 @@ namespace {
 class FileFinderTest : public ::testing::Test {
  protected:
   std::int16_t find(std::string_view name, std::int16_t mode = 1) {
-    std::int16_t status = -1;
-    found = std::string(13, ' ');
-    attribute = 0;
-    tp.platform.finder.findFile(name, attribute, found, mode, status);
-    return status;
+    const FoundFile result = tp.platform.finder.findFile(name, mode);
+    found = result.foundName;
+    attribute = result.fileAttribute;
+    return result.findStatus;
   }
   testing::TestPlatform tp;
   std::string found;

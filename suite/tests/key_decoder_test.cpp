@@ -1,4 +1,4 @@
-#include "suite/key_decoder.h"
+#include "suite/input/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/exits.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 TEST(KeyWait, WaitKeyAppliesTheProgramKeyAndPauseEndsOnAKey) {
   testing::TestPlatform tp;
   std::vector<Key> seen;
-  tp.platform.programKey = [&](Key key) { seen.push_back(key); };
+  const auto programKey = tp.platform.programKey.install([&](Key key) { seen.push_back(key); });
   tp.terminal.keys({keys::kAltQ, Key::character('a')});
   EXPECT_EQ(waitKey(tp.platform), keys::kAltQ);
   EXPECT_EQ(waitAnyKey(tp.platform), Key::character('a'));
@@ -54,7 +54,8 @@ TEST(KeyWait, EveryWaitEndsTheProgramWhenTheSystemAsks) {
     for (const EndRequest request : {EndRequest::hangUp, EndRequest::terminate}) {
       testing::TestPlatform tp;
       std::vector<EndRequest> handled;
-      tp.platform.onEndRequest = [&](EndRequest asked) { handled.push_back(asked); };
+      const auto onEnd =
+          tp.platform.onEndRequest.install([&](EndRequest asked) { handled.push_back(asked); });
       tp.terminal.endRequest(request).key(Key::character('x'));
       std::optional<ProgramEnd> end;
       try {
@@ -81,7 +82,7 @@ class KeyWaitTest : public ::testing::Test {
   static constexpr int kLine = 7;
 
   KeyWaitTest() {
-    tp.platform.programKey = [this](Key key) { programKeys.push_back(key); };
+    programKey = tp.platform.programKey.install([this](Key key) { programKeys.push_back(key); });
   }
 
   // Watches the line; each service is noted with its virtual time and drawn on row 2.
@@ -98,6 +99,7 @@ class KeyWaitTest : public ::testing::Test {
 
   testing::TestPlatform tp;
   std::vector<Key> programKeys;
+  ProgramHook<Key>::Registration programKey;
   std::vector<std::int64_t> serviced;
 };
 
@@ -223,7 +225,7 @@ TEST_F(KeyWaitTest, LineReadableWhileUnwatchedIsServicedByTheNextWaitThatWatches
 TEST_F(KeyWaitTest, EndedWatchIsNoLongerServiced) {
   WatchedDescriptors::Watch line = watchLine();
   WatchedDescriptors::Watch moved = std::move(line);
-  EXPECT_FALSE(line.active());
+  EXPECT_FALSE(line.active());  // NOLINT(bugprone-use-after-move): the moved-from watch is the point
   tp.terminal.readable(kLine).key(Key::character('a'));
   waitKey(tp.platform);
   EXPECT_EQ(serviced.size(), 1U);

@@ -1,11 +1,11 @@
-#include "suite/menu_return.h"
+#include "suite/program/menu_return.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/exits.h"
-#include "suite/testing/test_platform.h"
+#include "suite/program/exits.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite {
 namespace {
@@ -37,7 +37,8 @@ TEST_F(HandoffTest, NoSuiteStateEndsAtOnceWithAClearScreen) {
 TEST_F(HandoffTest, DataDiskPromptRepeatsUntilTheProbeFileIsThere) {
   state.dataDrive = "B:";
   const auto drive = tp.addDrive('B');
-  tp.platform.programKey = [](Key) { ADD_FAILURE() << "the data-disk prompt has no program key"; };
+  const auto programKey =
+      tp.platform.programKey.install([](Key) { ADD_FAILURE() << "the data-disk prompt has no program key"; });
   int prompts = 0;
   auto promptShown = [&] {
     EXPECT_EQ(tp.text(12, 20, 43), "Insert Aviscribe disk #2 in the data drive.");

@@ -1,8 +1,8 @@
-#include "suite/number_text.h"
+#include "suite/text/number_text.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/formats.h"
+#include "suite/text/formats.h"
 
 namespace suite {
 namespace {

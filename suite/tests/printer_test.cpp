@@ -1,10 +1,10 @@
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "suite/testing/scripted_printers.h"
+#include "testing/doubles/scripted_printers.h"
 
 namespace suite {
 namespace {
@@ -36,11 +36,9 @@ TEST(PrinterWrite, CountsTheAcceptedBytesAndGivesTheFailingStatus) {
     testing::ScriptedPrinter& printer = printers.printer(1);
     printer.readyStatus = c.readyStatus;
     printer.failAfter = c.failAfter;
-    std::int16_t bytesWritten = -1;
-    std::int16_t printStatus = -1;
-    printerWrite(printers, static_cast<std::int16_t>(c.printerNumber), c.text, bytesWritten, printStatus);
-    EXPECT_EQ(bytesWritten, c.bytesWritten) << c.what;
-    EXPECT_EQ(printStatus, c.printStatus) << c.what;
+    const PrinterWritten written = printerWrite(printers, static_cast<std::int16_t>(c.printerNumber), c.text);
+    EXPECT_EQ(written.bytesWritten, c.bytesWritten) << c.what;
+    EXPECT_EQ(written.printStatus, c.printStatus) << c.what;
     EXPECT_EQ(printer.paper, c.paper) << c.what;
   }
 }
@@ -48,11 +46,9 @@ TEST(PrinterWrite, CountsTheAcceptedBytesAndGivesTheFailingStatus) {
 TEST(PrinterWrite, EmptyTextTouchesNoPrinter) {
   testing::ScriptedPrinters printers;
   printers.printer(1).readyStatus = ps::kReady | ps::kOutOfPaper;
-  std::int16_t bytesWritten = -1;
-  std::int16_t printStatus = -1;
-  printerWrite(printers, 1, "", bytesWritten, printStatus);
-  EXPECT_EQ(bytesWritten, 0);
-  EXPECT_EQ(printStatus, 0);
+  const PrinterWritten written = printerWrite(printers, 1, "");
+  EXPECT_EQ(written.bytesWritten, 0);
+  EXPECT_EQ(written.printStatus, 0);
   // A byte would have met the printer out of paper.
   EXPECT_FALSE(printerReady(printers));
 }

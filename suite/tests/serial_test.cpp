@@ -1,11 +1,11 @@
-#include "suite/serial.h"
+#include "suite/devices/serial.h"
 
 #include <gtest/gtest.h>
 
 namespace suite {
 namespace {
 
-using namespace serial_failure;
+using namespace failure;
 
 TEST(SerialLine, ReadsTheLineOrNamesTheFailureOfOpeningIt) {
   struct Case {

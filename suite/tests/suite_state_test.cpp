@@ -1,8 +1,8 @@
-#include "suite/suite_state.h"
+#include "suite/program/suite_state.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/testing/state_file_text.h"
+#include "testing/doubles/state_file_text.h"
 
 namespace suite {
 namespace {

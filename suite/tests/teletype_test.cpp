@@ -1,4 +1,4 @@
-#include "suite/teletype.h"
+#include "suite/screen/teletype.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ TEST(Teletype, BackspaceCarriageReturnAndLineFeedAct) {
       {"a line feed alone does nothing", "ab\ncd", "abcd", "", {1, 5}},
       {"CR alone goes to the next row", "one\rtwo", "one", "two", {2, 4}},
       {"other control bytes are glyphs",
-       std::string("\a\t\f\x1b[2J\0", 9),
-       std::string("\a\t\f\x1b[2J\0", 9),
+       std::string("\a\t\f\x1b[2J\0\0", 9),
+       std::string("\a\t\f\x1b[2J\0\0", 9),
        "",
        {1, 10}},
       {"after column 80 at once on the next row", std::string(80, 'x'), std::string(80, 'x'), "", {2, 1}},

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "suite/cp437.h"
+#include "suite/screen/cp437.h"
 
 namespace avlib {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "libexport/model/library_commit.h"
 #include "libexport/model/library_files.h"
-#include "suite/file_finder.h"
+#include "suite/files/file_finder.h"
 #include "tools/avlib/library_sources.h"
 
 namespace avlib {
@@ -87,12 +87,12 @@ BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
   if (!finishEarlierBuild(target, outcome)) return outcome;
   std::vector<OutputFile> files;
   for (const LibrarySource& source : librarySources()) {
-    std::string bytes;
-    if (const suite::DiskStatus read = sources.readFile(source.csvFile, bytes); !read.ok()) {
-      outcome.refusals.push_back({std::string(source.csvFile), 0, "cannot be read: " + read.reason});
+    const suite::FileBytes read = sources.readFile(source.csvFile);
+    if (!read.ok()) {
+      outcome.refusals.push_back({std::string(source.csvFile), 0, "cannot be read: " + read.status.reason});
       continue;
     }
-    LibraryRows rows = readLibraryRows(source, bytes);
+    LibraryRows rows = readLibraryRows(source, read.bytes);
     outcome.refusals.insert(outcome.refusals.end(), rows.refusals.begin(), rows.refusals.end());
     for (OutputFile& file : filesOf(source.kind, rows.entries)) files.push_back(std::move(file));
     outcome.written.push_back(std::to_string(rows.entries.size()) + " " + std::string(source.entries) +
@@ -125,14 +125,17 @@ BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std
   for (const auto& [name, bytes] :
        {std::pair{"airports.csv", &files.airports}, std::pair{"runways.csv", &files.runways},
         std::pair{"airport-frequencies.csv", &files.frequencies}, std::pair{"navaids.csv", &files.navaids}}) {
-    if (const suite::DiskStatus read = sources.readFile(name, *bytes); !read.ok())
-      outcome.refusals.push_back({name, 0, "cannot be read: " + read.reason});
+    suite::FileBytes read = sources.readFile(name);
+    *bytes = std::move(read.bytes);
+    if (!read.ok()) outcome.refusals.push_back({name, 0, "cannot be read: " + read.status.reason});
   }
   if (userDisk) {
     files.userAirports.emplace();
     files.userAirportsName = std::string(userFile);
-    if (const suite::DiskStatus read = userDisk->readFile(userFile, *files.userAirports); !read.ok())
-      outcome.refusals.push_back({std::string(userFile), 0, "cannot be read: " + read.reason});
+    suite::FileBytes read = userDisk->readFile(userFile);
+    *files.userAirports = std::move(read.bytes);
+    if (!read.ok())
+      outcome.refusals.push_back({std::string(userFile), 0, "cannot be read: " + read.status.reason});
   }
   if (!outcome.ok()) return outcome;
   return writeLibraries(target, readPublishedLibraries(files, selection));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 #include "tools/avlib/csv_table.h"
 #include "tools/avlib/ourairports.h"
 

@@ -11,8 +11,8 @@
 #include "libexport/model/export_texts.h"
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
-#include "suite/cp437.h"
-#include "suite/file_commit.h"
+#include "suite/files/file_commit.h"
+#include "suite/screen/cp437.h"
 
 namespace avlib {
 namespace {
@@ -101,14 +101,16 @@ Library readLibrary(suite::Disk& disk, LibraryKind kind, std::vector<Refusal>& r
   for (const auto& [file, bytes] :
        {std::pair{layout.nameFile, &names}, std::pair{layout.positionFile, &positions},
         std::pair{layout.detailFile, &details}}) {
-    if (const suite::DiskStatus status = disk.readFile(file, *bytes); !status.ok()) {
-      if (kind == LibraryKind::userLibrary && status.error == suite::DiskError::fileNotFound) {
+    suite::FileBytes read = disk.readFile(file);
+    if (!read.ok()) {
+      if (kind == LibraryKind::userLibrary && read.status.error == suite::DiskError::fileNotFound) {
         library.there = false;
         return library;
       }
-      refusals.push_back({std::string(file), 0, "cannot be read: " + status.reason});
+      refusals.push_back({std::string(file), 0, "cannot be read: " + read.status.reason});
       return library;
     }
+    *bytes = std::move(read.bytes);
   }
   const auto nameList = libexport::namesFromBytes(names, layout);
   if (const auto* problem = std::get_if<libexport::FileProblem>(&nameList)) {

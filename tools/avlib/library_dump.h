@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 #include "tools/avlib/library_builder.h"
 
 namespace avlib {

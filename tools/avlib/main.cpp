@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "suite/command_line.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/write_signals.h"
+#include "suite/program/command_line.h"
 #include "tools/avlib/library_builder.h"
 #include "tools/avlib/library_dump.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "suite/cp437.h"
+#include "suite/screen/cp437.h"
 #include "tools/avlib/csv_table.h"
 
 namespace avlib {

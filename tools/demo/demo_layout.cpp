@@ -8,8 +8,7 @@ namespace demo {
 namespace {
 
 bool present(suite::Disk& disk, std::string_view name) {
-  std::string bytes;
-  return disk.readFile(name, bytes).error != suite::DiskError::fileNotFound;
+  return disk.readFile(name).status.error != suite::DiskError::fileNotFound;
 }
 
 void layOutLogbook(suite::Disk& demoDisk, const suite::CalendarTime& today, DemoLayout& layout) {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/clock.h"
-#include "suite/disk.h"
+#include "suite/files/disk.h"
+#include "suite/program/clock.h"
 
 namespace demo {
 

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "suite/command_line.h"
+#include "suite/program/command_line.h"
 #include "tools/demo/demo_program.h"
 
 namespace {

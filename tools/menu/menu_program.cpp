@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "suite/exits.h"
 #include "suite/host/child_programs.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/program_runner.h"
+#include "suite/program/exits.h"
 #include "tools/menu/menu_screen.h"
 
 namespace menu {

@@ -5,8 +5,8 @@
 
 #include "libexport/model/failures.h"
 #include "libexport/model/library_layout.h"
-#include "suite/bars.h"
-#include "suite/key_wait.h"
+#include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
 
 namespace menu {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/clock.h"
-#include "suite/platform.h"
-#include "suite/suite_state.h"
+#include "suite/program/clock.h"
+#include "suite/program/platform.h"
+#include "suite/program/suite_state.h"
 
 namespace menu {
 

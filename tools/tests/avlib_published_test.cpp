@@ -12,8 +12,8 @@
 #include "libexport/model/export_texts.h"
 #include "libexport/model/library_indexes.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/doubles/tools_on_path.h"
 #include "tools/avlib/library_builder.h"
 #include "tools/avlib/library_dump.h"
 

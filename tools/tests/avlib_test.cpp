@@ -10,10 +10,10 @@
 #include "libexport/model/export_texts.h"
 #include "libexport/model/library_commit.h"
 #include "libexport/model/library_indexes.h"
-#include "suite/file_commit.h"
+#include "suite/files/file_commit.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/testing/crashing_disk.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/crashing_disk.h"
+#include "testing/doubles/test_platform.h"
 #include "tools/avlib/library_builder.h"
 
 namespace avlib {

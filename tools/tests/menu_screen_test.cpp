@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace menu {
 namespace {

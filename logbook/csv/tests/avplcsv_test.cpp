@@ -10,10 +10,10 @@
 
 #include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/cp437.h"
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
+#include "suite/screen/cp437.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/end_to_end.h"
 
 namespace logbook {
 namespace {

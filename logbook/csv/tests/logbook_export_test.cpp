@@ -6,7 +6,7 @@
 
 #include "logbook/csv/export_summary.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace logbook::csv {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
 
 namespace suite::host {
 

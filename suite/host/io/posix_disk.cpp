@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "suite/dos_names.h"
+#include "suite/files/dos_names.h"
 
 namespace suite::host {
 namespace fs = std::filesystem;
@@ -284,11 +284,12 @@ DirectoryListing PosixDisk::listDirectory(std::string_view dosDirectory, std::st
   return listing;
 }
 
-DiskStatus PosixDisk::readFile(std::string_view dosName, std::string& bytes) {
-  bytes.clear();
+FileBytes PosixDisk::readFile(std::string_view dosName) {
   const Resolved file = resolve(dosName);
-  if (!file.status.ok()) return file.status;
-  return readWhole(file.path, bytes);
+  if (!file.status.ok()) return {file.status, {}};
+  FileBytes read;
+  read.status = readWhole(file.path, read.bytes);
+  return read;
 }
 
 DiskStatus PosixDisk::replaceFile(std::string_view dosName, std::string_view bytes) {

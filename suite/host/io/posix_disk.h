@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/disk.h"
+#include "suite/files/disk.h"
 
 namespace suite::host {
 
@@ -47,7 +47,7 @@ class PosixDisk : public Disk {
   PosixDisk(std::filesystem::path currentDirectory, DriveTable drives);
 
   DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) override;
-  DiskStatus readFile(std::string_view dosName, std::string& bytes) override;
+  FileBytes readFile(std::string_view dosName) override;
   DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus deleteFile(std::string_view dosName) override;

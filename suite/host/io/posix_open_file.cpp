@@ -62,18 +62,15 @@ class PosixOpenFile : public OpenFile {
 
 }  // namespace
 
-std::unique_ptr<OpenFile> PosixFileCreator::createFile(std::string_view dosName, DiskStatus& status) {
+CreatedFile PosixFileCreator::createFile(std::string_view dosName) {
   const PosixDisk::Resolved file = disk_.resolve(dosName);
-  status = file.status;
-  if (!status.ok()) return nullptr;
+  if (!file.status.ok()) return {nullptr, file.status};
   // Non-blocking, so that a pipe of that name cannot hold the program; not
   // truncated before it is known to be a regular file.
   const int descriptor =
       ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    status = failure(errno);
-    return nullptr;
-  }
+  if (descriptor < 0) return {nullptr, failure(errno)};
+  DiskStatus status;
   struct stat info {};
   if (::fstat(descriptor, &info) != 0) {
     status = failure(errno);
@@ -86,11 +83,11 @@ std::unique_ptr<OpenFile> PosixFileCreator::createFile(std::string_view dosName,
   }
   if (!status.ok()) {
     ::close(descriptor);
-    return nullptr;
+    return {nullptr, status};
   }
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-  return std::make_unique<PosixOpenFile>(descriptor);
+  return {std::make_unique<PosixOpenFile>(descriptor), {}};
 }
 
 }  // namespace suite::host

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include "suite/files/open_file.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/open_file.h"
 
 namespace suite::host {
 
@@ -13,7 +13,7 @@ class PosixFileCreator : public FileCreator {
  public:
   explicit PosixFileCreator(const PosixDisk& disk) : disk_(disk) {}
 
-  std::unique_ptr<OpenFile> createFile(std::string_view dosName, DiskStatus& status) override;
+  CreatedFile createFile(std::string_view dosName) override;
 
  private:
   const PosixDisk& disk_;

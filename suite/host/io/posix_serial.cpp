@@ -20,10 +20,10 @@ namespace suite::host {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-using serial_failure::kDeviceFault;
-using serial_failure::kDeviceIoError;
-using serial_failure::kDeviceTimeout;
-using serial_failure::kDeviceUnavailable;
+using failure::kDeviceFault;
+using failure::kDeviceIoError;
+using failure::kDeviceTimeout;
+using failure::kDeviceUnavailable;
 
 constexpr tcflag_t kFrameBits = CSIZE | PARENB | PARODD;
 constexpr const char* kGroupHint =

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/serial.h"
+#include "suite/devices/serial.h"
 
 namespace suite::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/clock.h"
+#include "suite/program/clock.h"
 
 namespace suite::host {
 

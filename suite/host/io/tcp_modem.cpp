@@ -26,13 +26,13 @@
 #include <utility>
 #include <vector>
 
-#include "suite/modem/hayes_modem.h"
+#include "suite/devices/modem/hayes_modem.h"
 
 namespace suite::host {
 namespace {
 
-using serial_failure::kDeviceIoError;
-using serial_failure::kDeviceTimeout;
+using failure::kDeviceIoError;
+using failure::kDeviceTimeout;
 using suite::modem::DialFailure;
 using suite::modem::DialTarget;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "suite/serial.h"
+#include "suite/devices/serial.h"
 
 namespace suite::host {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "suite/cp437.h"
+#include "suite/screen/cp437.h"
 
 namespace suite::host {
 namespace {

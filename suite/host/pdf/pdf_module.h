@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/printer.h"
+#include "suite/devices/printer.h"
 
 // The one entry of the module avpdf.so: the port of a "pdf:DIR" destination
 // (pdfPrinterPort), nothing for any other destination. The caller owns the

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "suite/devices/printer.h"
 #include "suite/host/pdf/pdf_document.h"
 #include "suite/host/pdf/printed_pages.h"
-#include "suite/printer.h"
 
 namespace suite::host {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "suite/console.h"
+#include "suite/screen/console.h"
 
 namespace suite::host {
 

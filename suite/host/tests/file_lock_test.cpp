@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "suite/testing/end_to_end.h"
-#include "suite/testing/state_file_text.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tmux_driver.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/tmux_driver.h"
 
 namespace suite::host {
 namespace {

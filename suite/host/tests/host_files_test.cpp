@@ -9,7 +9,7 @@
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -56,11 +56,10 @@ bool writesPastTheLimitFailAsFull(const fs::path& directory) {
   PosixDisk disk(directory, {});
   PosixFileCreator files(disk);
   const std::string bytes(2000, 'x');
-  DiskStatus created;
-  const std::unique_ptr<OpenFile> capture = files.createFile("duat.tmp", created);
+  const CreatedFile capture = files.createFile("duat.tmp");
   return disk.replaceFile("pl.dat", bytes).error == DiskError::diskFull &&
-         disk.appendFile("pllog.dat", bytes).error == DiskError::diskFull && created.ok() &&
-         capture->write(bytes).error == DiskError::diskFull;
+         disk.appendFile("pllog.dat", bytes).error == DiskError::diskFull && capture.status.ok() &&
+         capture.file->write(bytes).error == DiskError::diskFull;
 }
 
 // A write past the file-size limit fails as on a full disk, the old file

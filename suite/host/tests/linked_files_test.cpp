@@ -10,7 +10,7 @@
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -59,10 +59,10 @@ TEST_F(LinkedFilesTest, EveryWriteGoesThroughTheLinkAndTheLinkStays) {
   EXPECT_TRUE(disk_.replaceFile("PL.DAT", "new profile").ok());
   EXPECT_TRUE(disk_.appendFile("pllog.dat", "b,").ok());
   EXPECT_TRUE(disk_.renameOver("avlx.$$$", "avlx.dat").ok());
-  DiskStatus created;
   PosixFileCreator files(disk_);
-  std::unique_ptr<OpenFile> capture = files.createFile("duat.tmp", created);
-  ASSERT_TRUE(created.ok());
+  CreatedFile created = files.createFile("duat.tmp");
+  ASSERT_TRUE(created.status.ok());
+  std::unique_ptr<OpenFile> capture = std::move(created.file);
   EXPECT_TRUE(capture->write("new capture").ok());
   EXPECT_TRUE(capture->close().ok());
   EXPECT_TRUE(replaceHostFile(here() / "state.ini", "state").ok());
@@ -148,9 +148,7 @@ TEST_F(LinkedFilesTest, ALinkToADirectoryOrAPipeIsRefused) {
 TEST_F(LinkedFilesTest, APrinterFileThatIsALinkGetsTheReport) {
   linkTo("lpt1.prn", "first report\r\n");
   HostPrinters printers({"lpt1.prn", "", ""}, here());
-  std::int16_t bytes = 0;
-  std::int16_t status = 0;
-  printerWrite(printers, 1, "second report\r\n", bytes, status);
+  const std::int16_t status = printerWrite(printers, 1, "second report\r\n").printStatus;
   printers.port(1)->endReport();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(testing::fileBytes(kept() / "lpt1.prn"), "first report\r\nsecond report\r\n");

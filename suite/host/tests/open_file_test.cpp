@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "suite/host/io/posix_open_file.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -19,9 +19,9 @@ TEST(PosixFileCreator, ACreatedFileIsEmptiedWrittenAsItGoesAndClosedWithACheck) 
   std::ofstream(dir.path() / "DUAT.TMP") << "the last capture, longer than the next";
   PosixDisk disk(dir.path(), {});
   PosixFileCreator creator(disk);
-  DiskStatus status;
-  std::unique_ptr<OpenFile> file = creator.createFile("duat.tmp", status);
-  ASSERT_NE(file, nullptr) << status.reason;
+  CreatedFile created = creator.createFile("duat.tmp");
+  ASSERT_NE(created.file, nullptr) << created.status.reason;
+  std::unique_ptr<OpenFile> file = std::move(created.file);
   EXPECT_EQ(fileBytes(dir.path() / "DUAT.TMP"), "") << "the old spelling is emptied and written over";
   EXPECT_TRUE(file->write("first ").ok());
   EXPECT_EQ(fileBytes(dir.path() / "DUAT.TMP"), "first ") << "unbuffered";
@@ -47,9 +47,9 @@ TEST(PosixFileCreator, ADirectoryAReadOnlyFileOrAMissingDriveIsRefused) {
   for (const Case& c :
        {Case{"duat.tmp", DiskError::accessDenied}, Case{"kept.tmp", DiskError::accessDenied},
         Case{"B:duat.tmp", DiskError::notReady}, Case{"nodir\\duat.tmp", DiskError::pathNotFound}}) {
-    DiskStatus status;
-    EXPECT_EQ(creator.createFile(c.name, status), nullptr) << c.name;
-    EXPECT_EQ(status.error, c.error) << c.name;
+    const CreatedFile created = creator.createFile(c.name);
+    EXPECT_EQ(created.file, nullptr) << c.name;
+    EXPECT_EQ(created.status.error, c.error) << c.name;
   }
   EXPECT_EQ(fileBytes(dir.path() / "kept.tmp"), "kept");
 }

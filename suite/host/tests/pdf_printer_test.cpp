@@ -9,11 +9,11 @@
 #include <regex>
 #include <string>
 
-#include "suite/cp437.h"
 #include "suite/host/pdf/paper_size.h"
-#include "suite/testing/pdf_pages.h"
-#include "suite/testing/test_platform.h"
-#include "suite/testing/tiny_filesystem.h"
+#include "suite/screen/cp437.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/doubles/tiny_filesystem.h"
+#include "testing/e2e/pdf_pages.h"
 
 namespace suite::host {
 namespace {
@@ -59,9 +59,7 @@ mode_t currentUmask() {
 // the last failing step, 0 when every byte went.
 std::int16_t printReport(PrinterPort& port, const std::string& report) {
   suite::testing::OnePrinter printers(port);
-  std::int16_t written = 0;
-  std::int16_t status = 0;
-  printerWrite(printers, 1, report, written, status);
+  const std::int16_t status = printerWrite(printers, 1, report).printStatus;
   port.endReport();
   return status;
 }

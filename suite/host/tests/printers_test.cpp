@@ -16,7 +16,7 @@
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -31,9 +31,8 @@ struct Written {
 };
 
 Written print(Printers& printers, std::string_view text) {
-  Written written;
-  printerWrite(printers, 1, text, written.bytes, written.status);
-  return written;
+  const PrinterWritten written = printerWrite(printers, 1, text);
+  return {written.bytesWritten, written.printStatus};
 }
 
 // Every byte value over and over: more than a pipe or a terminal holds at once.
@@ -229,9 +228,7 @@ TEST(HostPrinters, EmptyTextTouchesNothing) {
   const Written written = print(printers, "");
   EXPECT_EQ(written.bytes, 0);
   EXPECT_EQ(written.status, 0);
-  std::int16_t bytes = -1;
-  std::int16_t status = -1;
-  printerWrite(printers, 2, "", bytes, status);
+  printerWrite(printers, 2, "");
   printers.port(2)->endReport();
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }

@@ -8,7 +8,7 @@
 #include "suite/host/child_programs.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -46,9 +46,7 @@ TEST(ProgramStart, PrinterCommandStartsWithBrokenPipesAtTheirDefault) {
   ignoreWriteSignals();
   testing::TempDirectory dir;
   HostPrinters printers({"|" + kPipeSignalAtDefault + " && echo default > pipes.txt", "", ""}, dir.path());
-  std::int16_t bytes = 0;
-  std::int16_t status = 0;
-  printerWrite(printers, 1, ".", bytes, status);
+  printerWrite(printers, 1, ".");
   printers.port(1)->endReport();
   std::string written;
   std::getline(std::ifstream(dir.path() / "pipes.txt"), written);

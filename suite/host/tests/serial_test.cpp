@@ -10,12 +10,12 @@
 
 #include "suite/host/io/posix_serial.h"
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
 
-using namespace serial_failure;
+using namespace failure;
 
 constexpr SerialLine kLine{1, 2400, 'N', 8, 1};
 

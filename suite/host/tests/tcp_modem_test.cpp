@@ -14,7 +14,7 @@
 
 #include "suite/host/io/host_serial_ports.h"
 #include "suite/host/io/loopback_socket.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
@@ -121,7 +121,7 @@ TEST(HostSerialPorts, ModemTcpIsTheBuiltInModemAndADeviceTheUserMayNotOpenIsNote
   ASSERT_EQ(modem.port->write("AT\r"), 0);
   EXPECT_EQ(readUntil(*modem.port, "OK\r\n", std::chrono::seconds(2)), "AT\r\r\nOK\r\n");
   const auto noted = [&] {
-    return ports.open({2, 1200, 'N', 8, 1}).failure == serial_failure::kDeviceUnavailable &&
+    return ports.open({2, 1200, 'N', 8, 1}).failure == failure::kDeviceUnavailable &&
            ports.notes().size() == 1 &&
            ports.notes()[0].starts_with(locked.string() + ": this user may not open it") &&
            ports.notes()[0].find("dialout") != std::string::npos;

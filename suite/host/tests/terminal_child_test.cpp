@@ -7,7 +7,7 @@
 
 #include "suite/host/io/processes.h"
 #include "suite/host/io/pseudo_terminal.h"
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {

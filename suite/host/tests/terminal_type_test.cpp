@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/testing/test_platform.h"
+#include "testing/doubles/test_platform.h"
 
 namespace suite::host {
 namespace {
