@@ -26,24 +26,6 @@ struct Entry {
   std::string detail;
 };
 
-std::string utf8Of(std::string_view cp437) {
-  std::string text;
-  for (char byte : cp437) {
-    const char32_t code = suite::cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | (code >> 12));
-      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return text;
-}
-
 std::string trimmed(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
   return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
@@ -51,7 +33,7 @@ std::string trimmed(std::string_view text) {
 
 // A text field as the published files quote it (libcsv's writer).
 std::string quoted(std::string_view cp437) {
-  const std::string text = utf8Of(cp437);
+  const std::string text = suite::utf8FromCp437(cp437);
   std::string out(csv_write(nullptr, 0, text.data(), text.size()), '\0');
   csv_write(out.data(), out.size(), text.data(), text.size());
   return out;
@@ -211,7 +193,7 @@ std::string navaids(const std::vector<Entry>& vors) {
 
 std::string xmlText(std::string_view cp437) {
   std::string text;
-  for (char c : utf8Of(cp437)) {
+  for (char c : suite::utf8FromCp437(cp437)) {
     switch (c) {
       case '&': text += "&amp;"; break;
       case '<': text += "&lt;"; break;
