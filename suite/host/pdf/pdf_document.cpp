@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -107,6 +109,23 @@ std::uint64_t pageBytes(HPDF_Page page) {
   return size + size / 1000 + kPageBytes;
 }
 
+// The local time now, with its offset from UTC, as the document's date.
+HPDF_Date creationDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const long offset = local.tm_gmtoff / 60;
+  return HPDF_Date{local.tm_year + 1900,
+                   local.tm_mon + 1,
+                   local.tm_mday,
+                   local.tm_hour,
+                   local.tm_min,
+                   local.tm_sec,
+                   offset == 0 ? 'Z' : (offset > 0 ? '+' : '-'),
+                   static_cast<HPDF_INT>(std::labs(offset) / 60),
+                   static_cast<HPDF_INT>(std::labs(offset) % 60)};
+}
+
 std::uint64_t fileSize(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
@@ -139,6 +158,7 @@ bool PdfDocument::setUp(const std::string& title, const std::string& creator) {
   HPDF_SetCompressionMode(pdf_, HPDF_COMP_ALL);
   HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, title.c_str());
   HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, creator.c_str());
+  HPDF_SetInfoDateAttr(pdf_, HPDF_INFO_CREATION_DATE, creationDate());
   registerCodePage(pdf_);
   const char* fontName = HPDF_LoadTTFontFromFile(pdf_, fontFile->c_str(), HPDF_TRUE);
   if (fontName != nullptr) font_ = HPDF_GetFont(pdf_, fontName, kEncodingName);

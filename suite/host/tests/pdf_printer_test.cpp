@@ -95,6 +95,7 @@ TEST(PdfPrinter, AReportIsOnePdfNamedByProgramAndTimeWithThePagesOfThePaper) {
     EXPECT_EQ(pdfPageTexts(pdfs[0]), printedPageTexts(kReport));
     const std::string info = pdfToolSays("pdfinfo", pdfs[0]);
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(CreationDate: +\S.* 20\d\d)"))) << info;
     EXPECT_NE(info.find("Page size:       " + std::string(pdfinfoPaper)), std::string::npos) << info;
     const std::string fonts = pdfToolSays("pdffonts", pdfs[0]);
     EXPECT_TRUE(
