@@ -51,7 +51,7 @@ endfunction()
 set(SUITE_MODULE_DIR ${CMAKE_INSTALL_LIBEXECDIR}/${PROJECT_NAME})
 file(RELATIVE_PATH SUITE_MODULE_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${SUITE_MODULE_DIR})
 
-# A program that prints loads the PDF destination, and with it cairo and
+# A program that prints loads the PDF destination, and with it libharu and
 # fontconfig (shared libraries only), from the module avpdf.so when a printer
 # is a pdf:DIR; other starts load none of them.
 function(suite_printing_program target)

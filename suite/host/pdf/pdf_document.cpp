@@ -1,13 +1,23 @@
 #include "suite/host/pdf/pdf_document.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_encoder.h>
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <vector>
 
 #include "suite/screen/cp437.h"
@@ -16,28 +26,28 @@ namespace suite::host {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-// The bytes go to the file in pieces of about this size.
-constexpr std::size_t kWriteBytes = 1 << 16;
+constexpr const char* kEncodingName = "CP437";
+// What a document takes on the disk beside its pages and its font at most:
+// the catalogue, the page tree, the encoding with a name for every glyph,
+// the glyph widths, the information and the cross-reference table.
+constexpr std::uint64_t kDocumentBytes = 16 << 10;
+// What each page adds beside its text: its objects and their
+// cross-reference entries, and what deflating its text can add.
+constexpr std::uint64_t kPageBytes = 512;
+// Room is reserved ahead in steps of this size when the disk has it.
+constexpr std::uint64_t kReserveStep = 1 << 20;
 
-cairo_status_t writeToDocument(void* document, const unsigned char* data, unsigned int length) {
-  return static_cast<PdfDocument*>(document)->take(data, length) ? CAIRO_STATUS_SUCCESS
-                                                                 : CAIRO_STATUS_WRITE_ERROR;
-}
-
-// fontconfig and cairo keep the fonts and the configuration they load for
-// the program's run; they are given back when it ends (every document is gone
-// by then), so that a leak check sees only real leaks.
-struct FontLibraries {
-  ~FontLibraries() {
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
+// fontconfig keeps the configuration it loads for the program's run; it is
+// given back when the program ends (every document is gone by then), so that
+// a leak check sees only real leaks.
+struct FontLibrary {
+  ~FontLibrary() { FcFini(); }
 };
 
-// DejaVu Sans Mono as fontconfig finds it; nothing when fontconfig has only
-// another font to offer.
-cairo_font_face_t* monospacedFace() {
-  static const FontLibraries kGivenBackAtTheEnd;
+// The file of DejaVu Sans Mono as fontconfig finds it; nothing when
+// fontconfig has only another font to offer.
+std::optional<std::string> monospacedFontFile() {
+  static const FontLibrary kGivenBackAtTheEnd;
   FcPattern* wanted = FcPatternCreate();
   FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFontFamily));
   FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
@@ -45,15 +55,80 @@ cairo_font_face_t* monospacedFace() {
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, wanted, &result);
   FcPatternDestroy(wanted);
-  if (found == nullptr) return nullptr;
+  if (found == nullptr) return std::nullopt;
   FcChar8* family = nullptr;
-  cairo_font_face_t* face = nullptr;
+  FcChar8* file = nullptr;
+  std::optional<std::string> path;
   if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch &&
-      std::strcmp(reinterpret_cast<const char*>(family), kFontFamily) == 0) {
-    face = cairo_ft_font_face_create_for_pattern(found);
+      std::strcmp(reinterpret_cast<const char*>(family), kFontFamily) == 0 &&
+      FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+    path = reinterpret_cast<const char*>(file);
   }
   FcPatternDestroy(found);
-  return face;
+  return path;
+}
+
+// Glyph names that stand for two characters each: a viewer may draw either
+// character's glyph for the name, so the font's subset holds both.
+constexpr HPDF_UNICODE kTwinCharacters[] = {0x2126, 0x03BC, 0x2219, 0x00A0};
+
+// The Unicode character of each CP437 byte as the screen shows it: the faces,
+// suits and arrows for 1 to 31 and the house for 127.
+HPDF_UNICODE screenCharacter(int byte) {
+  const std::string utf8 = utf8FromCp437(std::string(1, static_cast<char>(byte)));
+  HPDF_UNICODE character = static_cast<unsigned char>(utf8[0]);
+  if (utf8.size() == 2) character = ((character & 0x1F) << 6) | (utf8[1] & 0x3F);
+  if (utf8.size() == 3) character = ((character & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F);
+  return character;
+}
+
+// A single-byte encoding of the code page: the Windows encoding with every
+// byte from 1 to 255 that differs from it named in the font's differences, so
+// that a viewer finds each glyph, and a reader of the text each character,
+// by its glyph name.
+HPDF_STATUS registerCodePage(HPDF_Doc pdf) {
+  HPDF_Encoder encoder = HPDF_BasicEncoder_New(pdf->mmgr, HPDF_ENCODING_WIN_ANSI);
+  if (encoder == nullptr) return HPDF_GetError(pdf);
+  std::strcpy(encoder->name, kEncodingName);
+  auto* codes = static_cast<HPDF_BasicEncoderAttr>(encoder->attr);
+  codes->first_char = 1;
+  for (int byte = 1; byte < 256; ++byte) {
+    const HPDF_UNICODE character = screenCharacter(byte);
+    if (codes->unicode_map[byte] == character) continue;
+    codes->unicode_map[byte] = character;
+    codes->differences[byte] = 1;
+  }
+  codes->has_differences = HPDF_TRUE;
+  return HPDF_Doc_RegisterEncoder(pdf, encoder);
+}
+
+// The room the document takes at most for the text of this page.
+std::uint64_t pageBytes(HPDF_Page page) {
+  const HPDF_Stream text = static_cast<HPDF_PageAttr>(page->attr)->stream;
+  const std::uint64_t size = HPDF_Stream_Size(text);
+  return size + size / 1000 + kPageBytes;
+}
+
+// The local time now, with its offset from UTC, as the document's date.
+HPDF_Date creationDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const long offset = local.tm_gmtoff / 60;
+  return HPDF_Date{local.tm_year + 1900,
+                   local.tm_mon + 1,
+                   local.tm_mday,
+                   local.tm_hour,
+                   local.tm_min,
+                   local.tm_sec,
+                   offset == 0 ? 'Z' : (offset > 0 ? '+' : '-'),
+                   static_cast<HPDF_INT>(std::labs(offset) / 60),
+                   static_cast<HPDF_INT>(std::labs(offset) % 60)};
+}
+
+std::uint64_t fileSize(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 }  // namespace
@@ -63,82 +138,90 @@ PdfDocument::PdfDocument(int descriptor, PaperSize paper) : descriptor_(descript
 }
 
 std::unique_ptr<PdfDocument> PdfDocument::start(int descriptor, PaperSize paper, const std::string& title,
-                                                const std::string& creator) {
+                                                const std::string& creator, int& error) {
   std::unique_ptr<PdfDocument> document(new PdfDocument(descriptor, paper));
-  if (!document->setUp(title, creator)) return nullptr;
+  const bool ready = document->setUp(title, creator);
+  error = document->writeError_;
+  if (!ready) return nullptr;
   return document;
 }
 
-bool PdfDocument::setUp(const std::string& title, const std::string& creator) {
-  cairo_font_face_t* face = monospacedFace();
-  if (face == nullptr) return false;
-  surface_ = cairo_pdf_surface_create_for_stream(writeToDocument, this, paper_.width, paper_.height);
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-  cr_ = cairo_create(surface_);
-  cairo_set_font_face(cr_, face);
-  cairo_font_face_destroy(face);
-  cairo_set_font_size(cr_, kFontSize);
-  cairo_set_source_rgb(cr_, 0, 0, 0);
+void PdfDocument::libraryError(unsigned long, unsigned long, void* document) {
+  static_cast<PdfDocument*>(document)->libraryFailed_ = true;
+}
 
-  cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
-  for (int byte = 0; byte < 256; ++byte) {
-    const std::string text = utf8FromCp437(std::string(1, static_cast<char>(byte)));
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.data(), static_cast<int>(text.size()), &glyphs,
-                                         &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-        count == 1) {
-      glyphs_[static_cast<std::size_t>(byte)] = glyphs[0].index;
-    }
-    cairo_glyph_free(glyphs);
-  }
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr_, "M", &extents);
-  advance_ = extents.x_advance;
-  cairo_font_extents_t sizes;
-  cairo_font_extents(cr_, &sizes);
+bool PdfDocument::setUp(const std::string& title, const std::string& creator) {
+  const std::optional<std::string> fontFile = monospacedFontFile();
+  if (!fontFile) return false;
+  pdf_ = HPDF_New(&PdfDocument::libraryError, this);
+  if (pdf_ == nullptr) return false;
+  HPDF_SetCompressionMode(pdf_, HPDF_COMP_ALL);
+  HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, title.c_str());
+  HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, creator.c_str());
+  HPDF_SetInfoDateAttr(pdf_, HPDF_INFO_CREATION_DATE, creationDate());
+  registerCodePage(pdf_);
+  const char* fontName = HPDF_LoadTTFontFromFile(pdf_, fontFile->c_str(), HPDF_TRUE);
+  if (fontName != nullptr) font_ = HPDF_GetFont(pdf_, fontName, kEncodingName);
+  if (font_ == nullptr || libraryFailed_) return false;
+  const HPDF_FontDef face = static_cast<HPDF_FontAttr>(font_->attr)->fontdef;
+  for (const HPDF_UNICODE twin : kTwinCharacters) HPDF_TTFontDef_GetCharWidth(face, twin);
+
+  advance_ = HPDF_Font_TextWidth(font_, reinterpret_cast<const HPDF_BYTE*>("M"), 1).width * kFontSize / 1000;
   left_ = (paper_.width - kColumns * advance_) / 2;
-  baseline_ = kTopMargin + sizes.ascent;
-  return !failed();
+  baseline_ = kTopMargin + HPDF_Font_GetAscent(font_) * kFontSize / 1000;
+  // The font goes into the document as a subset of its file: never more.
+  return reserve(kDocumentBytes + fileSize(*fontFile));
 }
 
 PdfDocument::~PdfDocument() {
-  if (cr_ != nullptr) cairo_destroy(cr_);
-  if (surface_ != nullptr) cairo_surface_destroy(surface_);
-}
-
-bool PdfDocument::failed() const {
-  return writeError_ != 0 || cairoFailed_ || surface_ == nullptr ||
-         cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS ||
-         (cr_ != nullptr && cairo_status(cr_) != CAIRO_STATUS_SUCCESS);
+  if (pdf_ != nullptr) HPDF_Free(pdf_);
 }
 
 void PdfDocument::addPage(const PrintedPages::Sheet& sheet) {
-  std::vector<cairo_glyph_t> glyphs;
+  if (failed()) return;
+  HPDF_Page page = HPDF_AddPage(pdf_);
+  if (page == nullptr) return;
+  HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(paper_.width));
+  HPDF_Page_SetHeight(page, static_cast<HPDF_REAL>(paper_.height));
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetFontAndSize(page, font_, kFontSize);
+  std::string shown;
   for (std::size_t line = 0; line < sheet.size(); ++line) {
-    const double y = baseline_ + static_cast<double>(line) * kLinePitch;
-    const std::string& text = sheet[line];
-    for (std::size_t column = 0; column < text.size(); ++column) {
-      // The blanks are glyphs too, so that a reader of the text sees them.
-      const unsigned long glyph = glyphs_[static_cast<unsigned char>(text[column])];
-      glyphs.push_back({glyph, left_ + static_cast<double>(column) * advance_, y});
+    // The blanks before a glyph are glyphs too, so that a reader of the
+    // text sees them; those after the last glyph place nothing.
+    const std::size_t end = sheet[line].find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    shown.assign(sheet[line], 0, end + 1);
+    const double y = paper_.height - baseline_ - static_cast<double>(line) * kLinePitch;
+    HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(left_), static_cast<HPDF_REAL>(y), shown.c_str());
+  }
+  HPDF_Page_EndText(page);
+  reserve(needed_ + pageBytes(page));
+}
+
+// Makes the file hold room for bytes of document (a step more when the disk
+// has it); false, with the disk's refusal kept, when it has not.
+bool PdfDocument::reserve(std::uint64_t bytes) {
+  needed_ = bytes;
+  if (needed_ <= reserved_) return true;
+  int refused = 0;
+  for (const std::uint64_t room : {needed_ + kReserveStep, needed_}) {
+    do {
+      refused = ::posix_fallocate(descriptor_, 0, static_cast<off_t>(room));
+    } while (refused == EINTR);
+    if (refused == 0) {
+      reserved_ = room;
+      return true;
     }
   }
-  if (!glyphs.empty()) cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
-  cairo_show_page(cr_);
+  writeError_ = refused;
+  return false;
 }
 
-bool PdfDocument::take(const unsigned char* data, unsigned int length) {
-  if (writeError_ != 0) return false;
-  buffer_.append(reinterpret_cast<const char*>(data), length);
-  return buffer_.size() < kWriteBytes || flush();
-}
-
-bool PdfDocument::flush() {
+bool PdfDocument::writeAll(const unsigned char* data, std::size_t length) {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t wrote = ::write(descriptor_, buffer_.data() + done, buffer_.size() - done);
+  while (done < length) {
+    const ssize_t wrote = ::write(descriptor_, data + done, length - done);
     if (wrote > 0) {
       done += static_cast<std::size_t>(wrote);
     } else if (wrote < 0 && errno == EINTR) {
@@ -148,16 +231,30 @@ bool PdfDocument::flush() {
       return false;
     }
   }
-  buffer_.clear();
   return true;
 }
 
 bool PdfDocument::finish() {
-  cairo_destroy(cr_);
-  cr_ = nullptr;
-  cairo_surface_finish(surface_);
-  cairoFailed_ = cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS;
-  return !failed() && flush();
+  if (failed() || HPDF_SaveToStream(pdf_) != HPDF_OK) {
+    libraryFailed_ = libraryFailed_ || writeError_ == 0;
+    return false;
+  }
+  const std::uint64_t size = HPDF_GetStreamSize(pdf_);
+  std::vector<unsigned char> piece(1 << 16);
+  for (std::uint64_t written = 0; written < size;) {
+    auto length = static_cast<HPDF_UINT32>(std::min<std::uint64_t>(piece.size(), size - written));
+    if (HPDF_ReadFromStream(pdf_, piece.data(), &length) != HPDF_OK || length == 0) {
+      libraryFailed_ = true;
+      return false;
+    }
+    if (!writeAll(piece.data(), length)) return false;
+    written += length;
+  }
+  if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) {
+    writeError_ = errno;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace suite::host

@@ -1,5 +1,5 @@
 // The PDF destination as a module: the printing programs load it (and with it
-// cairo, fontconfig and libpaper) only when a printer is a pdf:DIR, so that
+// libharu, fontconfig and libpaper) only when a printer is a pdf:DIR, so that
 // every other start loads none of those libraries.
 #include "suite/host/pdf/pdf_module.h"
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,9 +17,6 @@ namespace {
 namespace ps = printer_status;
 
 constexpr std::string_view kPrefix = "pdf:";
-// A report starts only with room for the first pages on the disk.
-constexpr unsigned long long kRoomNeeded = 1 << 16;
-
 std::uint8_t writeFailure(int error) {
   if (error == ENOSPC || error == EDQUOT) return ps::kReady | ps::kOutOfPaper;
   return ps::kReady | ps::kIoError;
@@ -48,12 +44,6 @@ void giveNewFileMode(int descriptor) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(descriptor, 0666 & ~mask);
-}
-
-bool hasRoom(int descriptor) {
-  struct statvfs disk {};
-  if (::fstatvfs(descriptor, &disk) != 0) return true;
-  return static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >= kRoomNeeded;
 }
 
 // Gives the temporary its name unless a file has it: false on EEXIST.
@@ -98,14 +88,11 @@ std::uint8_t PdfPrinterPort::open() {
   fd_ = ::mkostemps(name.data(), 5, O_CLOEXEC);
   if (fd_ < 0) return errno == ENOSPC || errno == EDQUOT ? writeFailure(errno) : ps::kTimeOut;
   temporary_ = name;
-  if (!hasRoom(fd_)) {
-    discard();
-    return writeFailure(ENOSPC);
-  }
-  document_ = PdfDocument::start(fd_, systemPaper(), baseName_, programName_);
+  int refused = 0;
+  document_ = PdfDocument::start(fd_, systemPaper(), baseName_, programName_, refused);
   if (!document_) {
     discard();
-    return ps::kTimeOut;
+    return refused != 0 ? writeFailure(refused) : ps::kTimeOut;
   }
   pages_ =
       std::make_unique<PrintedPages>(PdfDocument::kColumns, document_->lines(),

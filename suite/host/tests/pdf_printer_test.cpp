@@ -95,10 +95,11 @@ TEST(PdfPrinter, AReportIsOnePdfNamedByProgramAndTimeWithThePagesOfThePaper) {
     EXPECT_EQ(pdfPageTexts(pdfs[0]), printedPageTexts(kReport));
     const std::string info = pdfToolSays("pdfinfo", pdfs[0]);
     EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(CreationDate: +\S.* 20\d\d)"))) << info;
     EXPECT_NE(info.find("Page size:       " + std::string(pdfinfoPaper)), std::string::npos) << info;
     const std::string fonts = pdfToolSays("pdffonts", pdfs[0]);
-    EXPECT_TRUE(std::regex_search(
-        fonts, std::regex(R"([A-Z]{6}\+DejaVuSansMono +CID TrueType +Identity-H +yes +yes)")))
+    EXPECT_TRUE(
+        std::regex_search(fonts, std::regex(R"([A-Z]{6}\+DejaVuSansMono\S* +TrueType +Custom +yes +yes)")))
         << fonts;
   }
 }
@@ -114,7 +115,13 @@ TEST(PdfPrinter, EveryGlyphOfTheCodePageReadsBackAsOnTheScreen) {
   TempDirectory dir;
   PdfPrinterPort port(dir.path(), "avlx");
   ASSERT_EQ(printReport(port, report), 0);
-  EXPECT_EQ(pdfPageTexts(port.lastDocument()), printedPageTexts(report));
+  // Two glyph names stand for two characters each, and a reader of the text
+  // takes the other one: the capital omega reads as the ohm sign, the bullet
+  // operator as the middle dot.
+  std::vector<std::string> expected = printedPageTexts(report);
+  for (const auto& [screen, read] : {std::pair{"\u03A9", "\u2126"}, {"\u2219", "\u00B7"}})
+    expected[0].replace(expected[0].find(screen), std::string_view(screen).size(), read);
+  EXPECT_EQ(pdfPageTexts(port.lastDocument()), expected);
 }
 
 TEST(PdfPrinter, ADirectoryThatCannotTakeTheFileIsNotReady) {
@@ -162,7 +169,7 @@ TEST(PdfPrinter, ADiskThatFillsIsOutOfPaperAndLeavesNoPart) {
   TempDirectory dir;
   const fs::path disk = dir.path() / "disk";
   fs::create_directory(disk);
-  suite::testing::TinyFilesystem tiny(disk, 256);
+  suite::testing::TinyFilesystem tiny(disk, 1024);
   if (!tiny.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
   const std::uint8_t outOfPaper =
       (printer_status::kReady | printer_status::kOutOfPaper) ^ printer_status::kAcknowledge;
@@ -173,12 +180,13 @@ TEST(PdfPrinter, ADiskThatFillsIsOutOfPaperAndLeavesNoPart) {
   EXPECT_EQ(failingStatus(full.status()), outOfPaper);
   full.endReport();
 
-  // Room for the first pages only: the report fails part-way.
+  // Room for the first pages only: the report starts, and fails part-way.
   tiny.makeRoom();
-  tiny.leaveRoom(128);
+  tiny.leaveRoom(600);
   std::string pages;
   for (int page = 0; page < 400; ++page) pages += kReport;
   PdfPrinterPort filling(disk, "avpl");
+  EXPECT_EQ(filling.status(), printer_status::kReady);
   EXPECT_EQ(printReport(filling, pages), outOfPaper);
   EXPECT_TRUE(pdfFilesIn(disk).empty());
   for (const std::string& name : entriesOf(disk)) EXPECT_EQ(name.find(".avpl-"), std::string::npos) << name;
