@@ -156,12 +156,26 @@ double clearMs(const fs::path& tput, const fs::path& directory) {
   return millisecondsBetween(spawned, std::max(ended, screen.lastDrawn()));
 }
 
+// The second floor: a bare full-screen C++ program, linked and setting up
+// the terminal as the programs do, that draws one screen and waits for a key.
+// What it takes over tput clear is the cost of the shared C++ runtime and of
+// the terminal library's screens, which every program pays.
+FirstScreen bareScreen() {
+  return {"bare screen",
+          BARE_SCREEN_PROGRAM,
+          {"bare_screen", "B A R E   S C R E E N"},
+          1,
+          U"B A R E   S C R E E N"};
+}
+
 // Each program's start to its first screen against tput clear, in rounds so
-// that the machine's load falls alike on all of them.
+// that the machine's load falls alike on all of them; the bare screen is
+// measured in the same rounds, as the last row.
 void measureStart(const SuitePrograms& programs, int runs) {
   const DemoWorkspace demo;
   const fs::path tput = suite::testing::requiredTool("tput");
-  const std::vector<FirstScreen> firsts = DemoWorkspace::firstScreens(programs);
+  std::vector<FirstScreen> firsts = DemoWorkspace::firstScreens(programs);
+  firsts.push_back(bareScreen());
   std::vector<std::vector<double>> times(firsts.size());
   std::vector<std::vector<double>> firstBytes(firsts.size());
   std::vector<double> floors;
@@ -176,16 +190,20 @@ void measureStart(const SuitePrograms& programs, int runs) {
   const double floor = median(floors);
   std::printf("\nStart to the first screen drawn, median of %d runs (goal: under %.0f x tput clear)\n", runs,
               kStartGoalRatio);
-  std::printf("%-10s %10s %10s %10s %14s %14s %10s %8s\n", "program", "median ms", "min ms", "max ms",
+  std::printf("%-12s %10s %10s %10s %14s %14s %10s %8s\n", "program", "median ms", "min ms", "max ms",
               "first byte ms", "tput clear ms", "ratio", "goal");
   std::vector<SummaryRow> rows;
   for (std::size_t k = 0; k < firsts.size(); ++k) {
     const double ms = median(times[k]);
+    const bool isFloor = k + 1 == firsts.size();
     const bool holds = ms < kStartGoalRatio * floor;
-    std::printf("%-10s %10.2f %10.2f %10.2f %14.2f %14.2f %10.2f %8s\n", firsts[k].name.c_str(), ms,
+    std::printf("%-12s %10.2f %10.2f %10.2f %14.2f %14.2f %10.2f %8s\n", firsts[k].name.c_str(), ms,
                 *std::min_element(times[k].begin(), times[k].end()),
                 *std::max_element(times[k].begin(), times[k].end()), median(firstBytes[k]), floor, ms / floor,
-                holds ? "holds" : "FAILS");
+                isFloor ? "floor"
+                : holds ? "holds"
+                        : "FAILS");
+    if (isFloor) continue;
     rows.push_back({"start to first screen: " + firsts[k].name, formatted("%.2f ms", ms),
                     "tput clear " + formatted("%.2f ms", floor), ms / floor, "< 2 x tput clear", holds});
   }
@@ -206,7 +224,7 @@ int main(int argc, char** argv) {
   }
   const bench::SuitePrograms programs{AVPL_PROGRAM, AVLX_PROGRAM, AVDUAT_PROGRAM, AVRT_PROGRAM};
   try {
-    bench::measureIdle(programs, options.idleSeconds);
+    if (options.idleSeconds > 0) bench::measureIdle(programs, options.idleSeconds);
     bench::measureStart(programs, options.runs);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "program_bench: %s\n", failure.what());

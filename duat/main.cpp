@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <iostream>
 
 #include "duat/duat.h"
 #include "duat/model/settings_file.h"
@@ -11,7 +10,7 @@
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = suite::checkCommandLine(duat::kDuatUsage, argc, argv, std::cout, std::cerr)) {
+  if (const auto status = suite::host::checkProgramCommandLine(duat::kDuatUsage, argc, argv)) {
     return *status;
   }
   const suite::host::HeldFile settingsFile{

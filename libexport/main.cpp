@@ -1,5 +1,3 @@
-#include <iostream>
-
 #include "libexport/library_export.h"
 #include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
@@ -25,8 +23,7 @@ const suite::ProgramUsage kExportUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = suite::checkCommandLine(kExportUsage, argc, argv, std::cout, std::cerr))
-    return *status;
+  if (const auto status = suite::host::checkProgramCommandLine(kExportUsage, argc, argv)) return *status;
   return suite::host::runPlainProgram(
       argc, argv, [](suite::Platform& platform) { libexport::LibraryExport(platform).startLibraryExport(); },
       suite::host::loadedPdfPrinterPort);

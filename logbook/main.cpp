@@ -1,12 +1,10 @@
-#include <iostream>
-
 #include "logbook/logbook.h"
 #include "logbook/usage.h"
 #include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = suite::checkCommandLine(logbook::kLogbookUsage, argc, argv, std::cout, std::cerr)) {
+  if (const auto status = suite::host::checkProgramCommandLine(logbook::kLogbookUsage, argc, argv)) {
     return *status;
   }
   const suite::host::HeldFile logbookFile{logbook::heldLogbookFile, "the logbook"};

@@ -61,10 +61,13 @@ class Disk {
   // cut back to the old length, so the file never holds half of the bytes.
   virtual DiskStatus appendFile(std::string_view dosName, std::string_view bytes) = 0;
   virtual DiskStatus deleteFile(std::string_view dosName) = 0;
-  // Removes the temporaries that a replaceFile of dosName left behind when it
-  // was cut off (the program stopped before its rename). Only files of that
-  // exact name form are touched.
-  virtual void removeLeftoverTemporaries(std::string_view dosName) = 0;
+  // Removes the temporaries that a replaceFile of each of dosNames left
+  // behind when it was cut off (the program stopped before its rename). Only
+  // files of that exact name form are touched.
+  virtual void removeLeftoverTemporaries(const std::vector<std::string>& dosNames) = 0;
+  void removeLeftoverTemporaries(std::string_view dosName) {
+    removeLeftoverTemporaries(std::vector<std::string>{std::string(dosName)});
+  }
   virtual DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) = 0;
   // Renames a file over another, which it replaces in one step when there is
   // one (renameFile refuses an existing target, as DOS does); a failure

@@ -154,8 +154,10 @@ Remaining remainingOf(const CommitFiles& files, const FileChange& change, const 
 }
 
 void removeLeftovers(Disk& disk, const CommitFiles& files) {
-  for (const std::string& name : files.names) disk.removeLeftoverTemporaries(files.path(name));
-  disk.removeLeftoverTemporaries(files.path(files.intentFile));
+  std::vector<std::string> paths;
+  for (const std::string& name : files.names) paths.push_back(files.path(name));
+  paths.push_back(files.path(files.intentFile));
+  disk.removeLeftoverTemporaries(paths);
 }
 
 // The changes an intent file holds, in this form or an earlier one.

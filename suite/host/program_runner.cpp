@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -37,6 +36,10 @@ struct Outcome {
 // ended it, a hang-up 129 and a termination 143.
 int endStatus(EndRequest request) { return request == EndRequest::hangUp ? 128 + SIGHUP : 128 + SIGTERM; }
 
+// Messages go out through the C library's standard error: the programs
+// start without the C++ streams, whose set-up costs each start time.
+void tell(const std::string& text) { std::fputs(text.c_str(), stderr); }
+
 std::string programName(int argc, char** argv) {
   return argc > 0 && argv[0] != nullptr ? fs::path(argv[0]).filename().string() : "program";
 }
@@ -61,7 +64,7 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
     }
     return Outcome{};
   } catch (const std::exception& failure) {
-    std::cerr << name << ": " << failure.what() << '\n';
+    tell(name + ": " + failure.what() + "\n");
     return Outcome{ProgramEnd::Next::exitToSystem, kFailed};
   }
 }
@@ -70,8 +73,7 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
 // setting AV_MENU, else avrt beside this program, else avrt on the PATH.
 // Returns only when none of them could be started.
 void startMenu(const std::string& statePath) {
-  std::cout.flush();
-  std::cerr.flush();
+  std::fflush(nullptr);
   if (const char* menu = std::getenv("AV_MENU"); menu != nullptr && *menu != 0) {
     replaceProcessWith(menu, {statePath});
   }
@@ -92,9 +94,10 @@ std::optional<FileLock> lockHeldFile(const std::optional<std::string>& dosName) 
 
 void reportInUse(const std::string& name, const HeldFile& held, const std::string& dosName,
                  const FileLock& lock) {
-  std::cerr << name << ": " << held.description << ' ' << dosName << " is in use by another program";
-  if (const std::optional<long> holder = lock.holder()) std::cerr << " (process " << *holder << ')';
-  std::cerr << "; end that one, then start " << name << " again\n";
+  const std::optional<long> holder = lock.holder();
+  tell(name + ": " + held.description + ' ' + dosName + " is in use by another program" +
+       (holder ? " (process " + std::to_string(*holder) + ')' : std::string()) +
+       "; end that one, then start " + name + " again\n");
 }
 
 }  // namespace
@@ -106,22 +109,21 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   ignoreWriteSignals();
   const std::string name = programName(argc, argv);
   if (argc < 2) {
-    std::cerr << name << ": no suite state; start " << name << " from the menu program avrt (" << name
-              << " STATEFILE)\n";
+    tell(name + ": no suite state; start " + name + " from the menu program avrt (" + name + " STATEFILE)\n");
     return kFailed;
   }
   const std::string statePath = argv[1];
   // A state that cannot be used ends the program before the terminal is touched.
   std::string original;
   if (const DiskStatus read = readHostFile(statePath, original); !read.ok()) {
-    std::cerr << name << ": cannot read the suite state file " << statePath << ": " << read.reason << "\n";
+    tell(name + ": cannot read the suite state file " + statePath + ": " + read.reason + "\n");
     return kFailed;
   }
   StateFile file = StateFile::parse(original);
   SuiteState state = file.state();
   if (!holdsSuiteState(state.suiteDate)) {
-    std::cerr << name << ": " << statePath << " is not a suite state file (it gives no suiteDate); start "
-              << name << " from the menu program avrt\n";
+    tell(name + ": " + statePath + " is not a suite state file (it gives no suiteDate); start " + name +
+         " from the menu program avrt\n");
     return kFailed;
   }
   const std::optional<std::string> heldName = held.dosName ? held.dosName(state) : std::nullopt;
@@ -134,7 +136,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   const Outcome outcome = runOnPlatform(
       name, [&](Platform& platform) { program(platform, state); }, documents);
   if (endNotes) {
-    for (const std::string& note : endNotes()) std::cerr << name << ": " << note << '\n';
+    for (const std::string& note : endNotes()) tell(name + ": " + note + "\n");
   }
   if (outcome.exitStatus != 0) return outcome.exitStatus;
   if (outcome.next != ProgramEnd::Next::startMenu) return 0;
@@ -142,16 +144,21 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   file.update(state);
   if (file.bytes() != original) {
     if (const DiskStatus written = replaceHostFile(statePath, file.bytes()); !written.ok()) {
-      std::cerr << name << ": cannot hand the suite state back in " << statePath << ": " << written.reason
-                << '\n';
+      tell(name + ": cannot hand the suite state back in " + statePath + ": " + written.reason + "\n");
       return kFailed;
     }
   }
   if (lock) lock->release();
   startMenu(statePath);
-  std::cerr << name << ": the menu program avrt cannot be started; the suite state is in " << statePath
-            << '\n';
+  tell(name + ": the menu program avrt cannot be started; the suite state is in " + statePath + "\n");
   return 0;
+}
+
+std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, char** argv) {
+  const std::optional<CommandLineAnswer> answer = answerCommandLine(usage, argc, argv);
+  if (!answer) return std::nullopt;
+  std::fputs(answer->text.c_str(), answer->toError ? stderr : stdout);
+  return answer->status;
 }
 
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "suite/host/io/host_printers.h"
+#include "suite/program/command_line.h"
 #include "suite/program/platform.h"
 #include "suite/program/suite_state.h"
 
@@ -39,6 +40,11 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
                     const std::function<void(Platform&, SuiteState&)>& program,
                     const DocumentPorts& documents = nullptr,
                     const std::function<std::vector<std::string>()>& endNotes = {});
+
+// Checks a full-screen program's command line (checkCommandLine) and writes
+// its answer, if any, on standard output or standard error; the exit status
+// then, nothing when the program is to run.
+std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, char** argv);
 
 // Runs a program that takes no suite state (the library export).
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,

@@ -8,10 +8,14 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-void writeUsage(const ProgramUsage& usage, std::ostream& stream) {
-  stream << "usage: " << usage.name << (usage.synopsis.empty() ? "" : " ") << usage.synopsis << "\n"
-         << "       " << usage.name << " --help | --version\n\n"
-         << usage.about;
+std::string usageText(const ProgramUsage& usage) {
+  const std::string name(usage.name);
+  return "usage: " + name + (usage.synopsis.empty() ? "" : " ") + std::string(usage.synopsis) + "\n" +
+         "       " + name + " --help | --version\n\n" + std::string(usage.about);
+}
+
+CommandLineAnswer refusal(const ProgramUsage& usage, const std::string& problem) {
+  return {kUsageError, std::string(usage.name) + ": " + problem + "\n" + usageText(usage), true};
 }
 
 bool takesValue(const ProgramUsage& usage, std::string_view option) {
@@ -21,39 +25,40 @@ bool takesValue(const ProgramUsage& usage, std::string_view option) {
 }  // namespace
 
 int refuseCommandLine(const ProgramUsage& usage, const std::string& problem, std::ostream& err) {
-  err << usage.name << ": " << problem << "\n";
-  writeUsage(usage, err);
-  return kUsageError;
+  const CommandLineAnswer answer = refusal(usage, problem);
+  err << answer.text;
+  return answer.status;
 }
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
 
-std::optional<int> checkCommandLine(const ProgramUsage& usage, int argc, const char* const* argv,
-                                    std::ostream& out, std::ostream& err) {
+std::optional<CommandLineAnswer> answerCommandLine(const ProgramUsage& usage, int argc,
+                                                   const char* const* argv) {
   int arguments = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      writeUsage(usage, out);
-      return 0;
-    }
-    if (argument == "--version") {
-      out << usage.name << " " << suiteVersion() << "\n";
-      return 0;
-    }
+    if (argument == "--help" || argument == "-h") return CommandLineAnswer{0, usageText(usage)};
+    if (argument == "--version")
+      return CommandLineAnswer{0, std::string(usage.name) + " " + std::string(suiteVersion()) + "\n"};
     if (argument.size() > 1 && argument[0] == '-') {
-      if (!takesValue(usage, argument))
-        return refuseCommandLine(usage, "unknown option " + std::string(argument), err);
-      if (++i >= argc)
-        return refuseCommandLine(usage, "the option " + std::string(argument) + " needs a value", err);
+      if (!takesValue(usage, argument)) return refusal(usage, "unknown option " + std::string(argument));
+      if (++i >= argc) return refusal(usage, "the option " + std::string(argument) + " needs a value");
       continue;
     }
     ++arguments;
   }
   if (arguments < usage.leastArguments || arguments > usage.mostArguments) {
-    return refuseCommandLine(usage, "wrong number of arguments", err);
+    return refusal(usage, "wrong number of arguments");
   }
   return std::nullopt;
+}
+
+std::optional<int> checkCommandLine(const ProgramUsage& usage, int argc, const char* const* argv,
+                                    std::ostream& out, std::ostream& err) {
+  const std::optional<CommandLineAnswer> answer = answerCommandLine(usage, argc, argv);
+  if (!answer) return std::nullopt;
+  (answer->toError ? err : out) << answer->text;
+  return answer->status;
 }
 
 }  // namespace suite

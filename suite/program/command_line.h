@@ -22,6 +22,20 @@ struct ProgramUsage {
 // The version of the suite, for --version.
 std::string_view suiteVersion();
 
+// What the check of a command line answers when the program is not to run:
+// the exit status and the text for standard output (--help, --version) or
+// for standard error (a refusal).
+struct CommandLineAnswer {
+  int status = 0;
+  std::string text;
+  bool toError = false;
+};
+
+// The check below without streams, for a program that writes the answer
+// itself: the full-screen programs start without the C++ streams.
+std::optional<CommandLineAnswer> answerCommandLine(const ProgramUsage& usage, int argc,
+                                                   const char* const* argv);
+
 // Checks the command line before the program does anything: --help (or -h)
 // prints the usage on out and gives 0; --version prints the name and the
 // version and gives 0; an unknown option, an option without its value or a

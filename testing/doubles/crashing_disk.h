@@ -43,8 +43,9 @@ class CrashingDisk : public Disk {
   DiskStatus deleteFile(std::string_view dosName) override;
   DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
   DiskStatus renameOver(std::string_view fromDosName, std::string_view toDosName) override;
-  void removeLeftoverTemporaries(std::string_view dosName) override {
-    disk_.removeLeftoverTemporaries(dosName);
+  using Disk::removeLeftoverTemporaries;
+  void removeLeftoverTemporaries(const std::vector<std::string>& dosNames) override {
+    disk_.removeLeftoverTemporaries(dosNames);
   }
 
  private:

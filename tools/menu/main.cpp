@@ -1,6 +1,4 @@
-#include <iostream>
-
-#include "suite/program/command_line.h"
+#include "suite/host/program_runner.h"
 #include "tools/menu/menu_program.h"
 
 namespace {
@@ -17,7 +15,6 @@ const suite::ProgramUsage kMenuUsage{
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = suite::checkCommandLine(kMenuUsage, argc, argv, std::cout, std::cerr))
-    return *status;
+  if (const auto status = suite::host::checkProgramCommandLine(kMenuUsage, argc, argv)) return *status;
   return menu::runMenuProgram(argc, argv);
 }

@@ -1,7 +1,7 @@
 #include "tools/menu/menu_program.h"
 
-#include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "suite/host/child_programs.h"

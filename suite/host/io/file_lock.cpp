@@ -44,11 +44,17 @@ std::optional<long> holderOf(int descriptor) {
   return pid;
 }
 
+// Writes this process's id over what the lock file holds. The file is cut
+// only past the id, when a holder that ended without removing it left a
+// longer text: a file cut to nothing gives back its block, which a file
+// system that discards freed blocks waits for at every start.
 void writeHolder(int descriptor) {
   const std::string text = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(descriptor, 0) == 0) {
-    [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, text.data(), text.size(), 0);
-  }
+  const auto length = static_cast<off_t>(text.size());
+  struct stat info {};
+  const bool written = ::pwrite(descriptor, text.data(), text.size(), 0) == static_cast<ssize_t>(length);
+  if (written && ::fstat(descriptor, &info) == 0 && info.st_size <= length) return;
+  [[maybe_unused]] const int cut = ::ftruncate(descriptor, written ? length : 0);
 }
 
 }  // namespace

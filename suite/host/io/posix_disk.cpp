@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +158,26 @@ DiskStatus moveAcross(const fs::path& from, const fs::path& to) {
   if (DiskStatus written = replaceHostFile(to, bytes); !written.ok()) return written;
   ::unlink(from.c_str());
   return {};
+}
+
+// Removes the regular files of directory that are temporaries of one of names.
+void removeTemporariesIn(const fs::path& directory, const std::vector<std::string>& names) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const std::string& name) { return isTemporaryOf(entryName, name); }))
+      leftovers.emplace_back(entryName);
+  }
+  ::closedir(dir);
+  for (const std::string& leftover : leftovers) {
+    struct stat info {};
+    if (::lstat((directory / leftover).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      ::unlink((directory / leftover).c_str());
+    }
+  }
 }
 
 void syncDirectory(const fs::path& directory) {
@@ -327,25 +349,18 @@ DiskStatus PosixDisk::deleteFile(std::string_view dosName) {
   return {};
 }
 
-void PosixDisk::removeLeftoverTemporaries(std::string_view dosName) {
-  const Resolved file = resolve(dosName);
-  if (!file.status.ok()) return;
-  const fs::path path = followLinks(file.path);
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const std::string name = path.filename().string();
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> leftovers;
-  while (dirent* entry = ::readdir(dir)) {
-    if (isTemporaryOf(entry->d_name, name)) leftovers.emplace_back(entry->d_name);
+void PosixDisk::removeLeftoverTemporaries(const std::vector<std::string>& dosNames) {
+  // The files of one directory are looked for in one listing of it: a
+  // program's files are cleaned up at every start.
+  std::map<fs::path, std::vector<std::string>> namesByDirectory;
+  for (const std::string& dosName : dosNames) {
+    const Resolved file = resolve(dosName);
+    if (!file.status.ok()) continue;
+    const fs::path path = followLinks(file.path);
+    namesByDirectory[path.has_parent_path() ? path.parent_path() : fs::path(".")].push_back(
+        path.filename().string());
   }
-  ::closedir(dir);
-  for (const std::string& leftover : leftovers) {
-    struct stat info {};
-    if (::lstat((directory / leftover).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      ::unlink((directory / leftover).c_str());
-    }
-  }
+  for (const auto& [directory, names] : namesByDirectory) removeTemporariesIn(directory, names);
 }
 
 DiskStatus PosixDisk::renameFile(std::string_view fromDosName, std::string_view toDosName) {

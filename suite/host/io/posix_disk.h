@@ -51,7 +51,8 @@ class PosixDisk : public Disk {
   DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus deleteFile(std::string_view dosName) override;
-  void removeLeftoverTemporaries(std::string_view dosName) override;
+  using Disk::removeLeftoverTemporaries;
+  void removeLeftoverTemporaries(const std::vector<std::string>& dosNames) override;
   DiskStatus renameFile(std::string_view fromDosName, std::string_view toDosName) override;
   DiskStatus renameOver(std::string_view fromDosName, std::string_view toDosName) override;
 

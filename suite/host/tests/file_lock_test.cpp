@@ -40,14 +40,21 @@ TEST(FileLock, HoldsTheFileForOneAndTellsTheOthersWho) {
   EXPECT_EQ(FileLock(profile).outcome(), Outcome::held);
 }
 
-// A lock file left by a program that crashed holds nothing; a file kept
+// A lock file left by a program that crashed holds nothing, and is taken
+// over with this one's id alone in it, whatever its length; a file kept
 // through a link is locked beside the file the link names; where no lock
 // file can be made the program runs without one.
 TEST(FileLock, IsTakenOverBesideTheLinkedFileOrGoneWithout) {
   testing::TempDirectory dir;
-  std::ofstream(dir.path() / "avduat.lck") << "2147483646\n";
-  EXPECT_EQ(FileLock(dir.path() / "avduat.dat").outcome(), Outcome::held);
-  EXPECT_FALSE(fs::exists(dir.path() / "avduat.lck"));
+  for (const char* crashed : {"2147483646\n", "7\n"}) {
+    std::ofstream(dir.path() / "avduat.lck") << crashed;
+    {
+      const FileLock takenOver(dir.path() / "avduat.dat");
+      EXPECT_EQ(takenOver.outcome(), Outcome::held) << crashed;
+      EXPECT_EQ(testing::fileBytes(dir.path() / "avduat.lck"), std::to_string(::getpid()) + "\n") << crashed;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "avduat.lck")) << crashed;
+  }
 
   fs::create_directories(dir.path() / "synced");
   fs::create_symlink("synced/pl.dat", dir.path() / "pl.dat");

@@ -155,5 +155,24 @@ TEST_F(LinkedFilesTest, APrinterFileThatIsALinkGetsTheReport) {
   EXPECT_TRUE(fs::is_symlink(here() / "lpt1.prn"));
 }
 
+// The leftovers of several files at once, some in the folder a link leads
+// to: each folder's temporaries of those names go, whatever their case, and
+// nothing else does.
+TEST_F(LinkedFilesTest, LeftoversOfSeveralFilesGoInEachFolder) {
+  linkTo("pl.dat", "profile");
+  write(here() / "pllog.dat", "log");
+  write(kept() / ".pl.dat.Ab12Cd", "cut off");
+  write(here() / ".PLLOG.DAT.zz99zz", "cut off");
+  write(here() / ".plintent.dat.q1w2e3", "cut off");
+  write(here() / ".pl.dat.Ab12Cd", "not beside the file the link names");
+  write(kept() / ".pllog.dat.Ab12Cd", "not beside the log");
+  write(here() / ".pl.dat.short", "not a temporary's name");
+  fs::create_directory(here() / ".pllog.dat.dir123");
+  disk_.removeLeftoverTemporaries(std::vector<std::string>{"PL.DAT", "pllog.dat", "plintent.dat"});
+  EXPECT_EQ(names(kept()), (std::vector<std::string>{".pllog.dat.Ab12Cd", "pl.dat"}));
+  EXPECT_EQ(names(here()), (std::vector<std::string>{".pl.dat.Ab12Cd", ".pl.dat.short", ".pllog.dat.dir123",
+                                                     "pl.dat", "pllog.dat"}));
+}
+
 }  // namespace
 }  // namespace suite::host
