@@ -119,9 +119,19 @@ DialLookup lookUpDialString(std::string_view dialString, const PhoneBook& book) 
   if (!text.empty() && (text[0] == 'T' || text[0] == 't' || text[0] == 'P' || text[0] == 'p'))
     text.erase(0, 1);
   if (text.ends_with(';')) text.pop_back();
-  text.erase(0, dialingCodeLength(text));
+  std::size_t code = dialingCodeLength(text);
+  const auto isTelephoneNumber = [](std::string_view rest) {
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), isNumberCharacter);
+  };
+  // A W that closes the code after another pause or wait, before something
+  // other than a telephone number, is the first letter of the host:
+  // "9,WEATHER.EXAMPLE.NET" dials WEATHER.EXAMPLE.NET.
+  if (code >= 2 && code < text.size() && (text[code - 1] == 'W' || text[code - 1] == 'w') &&
+      isPauseOrWait(text[code - 2]) && !isTelephoneNumber(std::string_view(text).substr(code)))
+    --code;
+  text.erase(0, code);
   if (text.empty()) return {};
-  if (std::all_of(text.begin(), text.end(), isNumberCharacter)) {
+  if (isTelephoneNumber(text)) {
     const std::optional<DialTarget> target = book.find(digitsOf(text));
     if (!target) return {DialLookup::Outcome::notInPhoneBook, {}};
     return {DialLookup::Outcome::host, *target};
