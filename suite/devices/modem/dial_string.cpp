@@ -123,11 +123,12 @@ DialLookup lookUpDialString(std::string_view dialString, const PhoneBook& book) 
   const auto isTelephoneNumber = [](std::string_view rest) {
     return !rest.empty() && std::all_of(rest.begin(), rest.end(), isNumberCharacter);
   };
-  // A W that closes the code after another pause or wait, before something
-  // other than a telephone number, is the first letter of the host:
-  // "9,WEATHER.EXAMPLE.NET" dials WEATHER.EXAMPLE.NET.
-  if (code >= 2 && code < text.size() && (text[code - 1] == 'W' || text[code - 1] == 'w') &&
-      isPauseOrWait(text[code - 2]) && !isTelephoneNumber(std::string_view(text).substr(code)))
+  // The W's that close the code after another pause or wait, before
+  // something other than a telephone number, begin the host:
+  // "9,WEATHER.EXAMPLE.NET" dials WEATHER.EXAMPLE.NET, "9Wwww.example.org"
+  // www.example.org.
+  while (code >= 2 && code < text.size() && (text[code - 1] == 'W' || text[code - 1] == 'w') &&
+         isPauseOrWait(text[code - 2]) && !isTelephoneNumber(std::string_view(text).substr(code)))
     --code;
   text.erase(0, code);
   if (text.empty()) return {};

@@ -44,10 +44,10 @@ struct DialLookup {
 // dropped; a leading run of dialing characters (it starts with a digit, '*'
 // or '#' and holds only those, '-', '(', ')' and the pause and wait
 // modifiers ',', 'W', '@', '!') that ends in a pause or wait is the dialing
-// code of the local telephone system and is dropped too; but a W that ends
-// it after another pause or wait and comes before something other than a
-// telephone number begins a host name ("9,WX.EXAMPLE.ORG", "9WWX.EXAMPLE.ORG"
-// dial WX.EXAMPLE.ORG). What remains is
+// code of the local telephone system and is dropped too; but the W's that
+// end it after another pause or wait, before something other than a
+// telephone number, begin a host name ("9,WX.EXAMPLE.ORG" and
+// "9WWX.EXAMPLE.ORG" dial WX.EXAMPLE.ORG). What remains is
 // HOST, HOST:PORT or [ADDRESS]:PORT (port 1 to 65535, 23 when none; a host
 // of letters, digits, '.', '-' and '_'), or a telephone number made of
 // digits, '-', '(' and ')', looked up in the phone book by its digits.
