@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,13 +16,7 @@ namespace {
 namespace keys = suite::keys;
 namespace fs = std::filesystem;
 
-std::vector<std::string> entriesOf(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using suite::testing::entriesOf;
 
 TEST(FailureMessage, TheFourDeviceCodesHaveTheirOwnAndTheRestAreProgramErrors) {
   struct Case {

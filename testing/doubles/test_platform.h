@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "suite/host/io/posix_disk.h"
 #include "suite/program/platform.h"
@@ -15,6 +16,8 @@ namespace suite::testing {
 // A file's bytes, and its size; empty and 0 when it is not there.
 std::string fileBytes(const std::filesystem::path& path);
 std::uintmax_t fileSize(const std::filesystem::path& path);
+// Every entry of directory, hidden ones too, by name.
+std::vector<std::string> entriesOf(const std::filesystem::path& directory);
 
 // A fresh temporary directory, removed with everything in it at the end.
 class TempDirectory {

@@ -96,12 +96,4 @@ std::vector<fs::path> pdfFilesIn(const fs::path& directory) {
   return found;
 }
 
-std::vector<std::string> entriesOf(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace suite::testing

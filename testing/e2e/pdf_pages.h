@@ -29,8 +29,6 @@ std::string pdfToolSays(std::string_view tool, const std::filesystem::path& pdf)
 
 // The PDF files in directory, by name; hidden files are not listed.
 std::vector<std::filesystem::path> pdfFilesIn(const std::filesystem::path& directory);
-// Every entry of directory, hidden ones too, by name.
-std::vector<std::string> entriesOf(const std::filesystem::path& directory);
 
 // The printers of a machine whose printer 1 is port (a PDF destination under
 // test); the others are not there.

@@ -72,16 +72,6 @@ std::optional<std::string> monospacedFontFile() {
 // character's glyph for the name, so the font's subset holds both.
 constexpr HPDF_UNICODE kTwinCharacters[] = {0x2126, 0x03BC, 0x2219, 0x00A0};
 
-// The Unicode character of each CP437 byte as the screen shows it: the faces,
-// suits and arrows for 1 to 31 and the house for 127.
-HPDF_UNICODE screenCharacter(int byte) {
-  const std::string utf8 = utf8FromCp437(std::string(1, static_cast<char>(byte)));
-  HPDF_UNICODE character = static_cast<unsigned char>(utf8[0]);
-  if (utf8.size() == 2) character = ((character & 0x1F) << 6) | (utf8[1] & 0x3F);
-  if (utf8.size() == 3) character = ((character & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F);
-  return character;
-}
-
 // A single-byte encoding of the code page: the Windows encoding with every
 // byte from 1 to 255 that differs from it named in the font's differences, so
 // that a viewer finds each glyph, and a reader of the text each character,
@@ -93,7 +83,7 @@ HPDF_STATUS registerCodePage(HPDF_Doc pdf) {
   auto* codes = static_cast<HPDF_BasicEncoderAttr>(encoder->attr);
   codes->first_char = 1;
   for (int byte = 1; byte < 256; ++byte) {
-    const HPDF_UNICODE character = screenCharacter(byte);
+    const auto character = static_cast<HPDF_UNICODE>(cp437ToUnicode(static_cast<std::uint8_t>(byte)));
     if (codes->unicode_map[byte] == character) continue;
     codes->unicode_map[byte] = character;
     codes->differences[byte] = 1;
@@ -235,8 +225,9 @@ bool PdfDocument::writeAll(const unsigned char* data, std::size_t length) {
 }
 
 bool PdfDocument::finish() {
-  if (failed() || HPDF_SaveToStream(pdf_) != HPDF_OK) {
-    libraryFailed_ = libraryFailed_ || writeError_ == 0;
+  if (failed()) return false;
+  if (HPDF_SaveToStream(pdf_) != HPDF_OK) {
+    libraryFailed_ = true;
     return false;
   }
   const std::uint64_t size = HPDF_GetStreamSize(pdf_);
