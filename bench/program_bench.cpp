@@ -141,7 +141,8 @@ StartTimes firstScreenTimes(const FirstScreen& first, const fs::path& directory)
 
 // From the spawn of tput clear to its bytes drawn and its end, whichever
 // comes last.
-double clearMs(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& directory) {
+double clearMs(const fs::path& program, const std::vector<std::string>& arguments,
+               const fs::path& directory) {
   ProgramScreen screen(true);
   const Clock::time_point spawned = Clock::now();
   StartedProgram started(program, arguments, suite::testing::programEnvironment(), directory, screen);
@@ -152,7 +153,8 @@ double clearMs(const fs::path& program, const std::vector<std::string>& argument
   }
   const Clock::time_point ended = Clock::now();
   waitQuiet(screen, arguments[0]);
-  if (screen.bytesDrawn() == 0 || started.status() != 0) throw std::runtime_error(arguments[0] + " drew nothing");
+  if (screen.bytesDrawn() == 0 || started.status() != 0)
+    throw std::runtime_error(arguments[0] + " drew nothing");
   return millisecondsBetween(spawned, std::max(ended, screen.lastDrawn()));
 }
 

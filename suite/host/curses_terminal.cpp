@@ -129,9 +129,10 @@ CursesTerminal::CursesTerminal() {
   set_escdelay(kSettleMs);
   // Until the screen has once been left with endwin, ncurses writes its
   // output out at every cursor move: a full screen went out in fifty writes.
-  // Leaving it once before anything is drawn makes every update one write;
-  // the first update takes the screen back. The keyboard goes back to the
-  // program's modes at once, so that nothing typed meanwhile is echoed.
+  // Leaving it once before anything is drawn makes each update one write
+  // (a long one two); the first update takes the screen back, so no blank
+  // screen is drawn before it. The keyboard goes back to the program's
+  // modes at once, so that nothing typed meanwhile is echoed.
   endwin();
   reset_prog_mode();
   setUpColors();
