@@ -141,18 +141,20 @@ StartTimes firstScreenTimes(const FirstScreen& first, const fs::path& directory)
 
 // From the spawn of tput clear to its bytes drawn and its end, whichever
 // comes last.
-double clearMs(const fs::path& tput, const fs::path& directory) {
+double clearMs(const fs::path& program, const std::vector<std::string>& arguments,
+               const fs::path& directory) {
   ProgramScreen screen(true);
   const Clock::time_point spawned = Clock::now();
-  StartedProgram program(tput, {"tput", "clear"}, suite::testing::programEnvironment(), directory, screen);
+  StartedProgram started(program, arguments, suite::testing::programEnvironment(), directory, screen);
   const Clock::time_point deadline = spawned + kLimit;
-  while (!program.ended()) {
-    if (Clock::now() > deadline) throw std::runtime_error("tput clear did not end");
+  while (!started.ended()) {
+    if (Clock::now() > deadline) throw std::runtime_error(arguments[0] + " did not end");
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   const Clock::time_point ended = Clock::now();
-  waitQuiet(screen, "tput");
-  if (screen.bytesDrawn() == 0 || program.status() != 0) throw std::runtime_error("tput clear drew nothing");
+  waitQuiet(screen, arguments[0]);
+  if (screen.bytesDrawn() == 0 || started.status() != 0)
+    throw std::runtime_error(arguments[0] + " drew nothing");
   return millisecondsBetween(spawned, std::max(ended, screen.lastDrawn()));
 }
 
@@ -169,8 +171,9 @@ FirstScreen bareScreen() {
 }
 
 // Each program's start to its first screen against tput clear, in rounds so
-// that the machine's load falls alike on all of them; the bare screen is
-// measured in the same rounds, as the last row.
+// that the machine's load falls alike on all of them. The two floors go in
+// the same rounds as the last rows: the bare screen, and tput clear as a C++
+// program linked as the programs are (started and timed as tput is).
 void measureStart(const SuitePrograms& programs, int runs) {
   const DemoWorkspace demo;
   const fs::path tput = suite::testing::requiredTool("tput");
@@ -179,8 +182,10 @@ void measureStart(const SuitePrograms& programs, int runs) {
   std::vector<std::vector<double>> times(firsts.size());
   std::vector<std::vector<double>> firstBytes(firsts.size());
   std::vector<double> floors;
+  std::vector<double> cxxClears;
   for (int run = 0; run < runs; ++run) {
-    floors.push_back(clearMs(tput, demo.directory()));
+    floors.push_back(clearMs(tput, {"tput", "clear"}, demo.directory()));
+    cxxClears.push_back(clearMs(CXX_CLEAR_PROGRAM, {"cxx_clear"}, demo.directory()));
     for (std::size_t k = 0; k < firsts.size(); ++k) {
       const StartTimes start = firstScreenTimes(firsts[k], demo.directory());
       times[k].push_back(start.drawnMs);
@@ -207,6 +212,10 @@ void measureStart(const SuitePrograms& programs, int runs) {
     rows.push_back({"start to first screen: " + firsts[k].name, formatted("%.2f ms", ms),
                     "tput clear " + formatted("%.2f ms", floor), ms / floor, "< 2 x tput clear", holds});
   }
+  const double cxxClear = median(cxxClears);
+  std::printf("%-12s %10.2f %10.2f %10.2f %14s %14.2f %10.2f %8s\n", "C++ clear", cxxClear,
+              *std::min_element(cxxClears.begin(), cxxClears.end()),
+              *std::max_element(cxxClears.begin(), cxxClears.end()), "-", floor, cxxClear / floor, "floor");
   addSummaryRows(rows);
 }
 

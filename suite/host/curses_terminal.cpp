@@ -127,14 +127,14 @@ CursesTerminal::CursesTerminal() {
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);
-  // Until the screen has once been left with endwin and taken back by a
-  // refresh, ncurses writes its output out at every cursor move: a full
-  // screen went out in fifty writes. Leaving it once before anything is
-  // drawn makes every update one write. The screen is taken back before the
-  // colours are set up, so that it is blank in the terminal's own colours: a
-  // clear, not two thousand cells.
+  // Until the screen has once been left with endwin, ncurses writes its
+  // output out at every cursor move: a full screen went out in fifty writes.
+  // Leaving it once before anything is drawn makes each update one write
+  // (a long one two); the first update takes the screen back, so no blank
+  // screen is drawn before it. The keyboard goes back to the program's
+  // modes at once, so that nothing typed meanwhile is echoed.
   endwin();
-  refresh();
+  reset_prog_mode();
   setUpColors();
   // A resize and a request to end are noticed only while waiting for input,
   // so that neither can be missed between a look at the input and the wait,
@@ -190,17 +190,31 @@ void CursesTerminal::setUpColors() {
 
 bool CursesTerminal::tooSmall() const { return LINES < Console::kRows || COLS < Console::kColumns; }
 
+namespace {
+
+cchar_t glyphOf(ColorPairs& colors, Cell cell) {
+  const CellLook look = colors.lookOf(cell.attr);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+  cchar_t glyph{};
+  setcchar(&glyph, text, attributes, look.pair, nullptr);
+  return glyph;
+}
+
+}  // namespace
+
 void CursesTerminal::drawRun(int row, int first, int last) {
   std::array<cchar_t, Console::kColumns> glyphs{};
+  Cell previous{};
   for (int column = first; column <= last; ++column) {
     const Cell cell = shown_[static_cast<std::size_t>(row * Console::kColumns + column)];
-    const CellLook look = colors_.lookOf(cell.attr);
-    attr_t attributes = A_NORMAL;
-    if (look.bold) attributes |= A_BOLD;
-    if (look.blink) attributes |= A_BLINK;
-    if (look.reverse) attributes |= A_REVERSE;
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
-    setcchar(&glyphs[static_cast<std::size_t>(column - first)], text, attributes, look.pair, nullptr);
+    const auto at = static_cast<std::size_t>(column - first);
+    // Runs of one cell (blanks above all) take the glyph made for the first.
+    glyphs[at] = column > first && cell == previous ? glyphs[at - 1] : glyphOf(colors_, cell);
+    previous = cell;
   }
   // Copied in as they are: every glyph is a printing character of one column
   // and every look names its colours, so the window's background adds nothing.
