@@ -170,6 +170,16 @@ FirstScreen bareScreen() {
           U"B A R E   S C R E E N"};
 }
 
+// One row of the start table: the median, least and most of times, the
+// first byte's median as text, the floor and the ratio to it, and the goal.
+void printStartRow(const std::string& name, const std::vector<double>& times, const std::string& firstByte,
+                   double floor, const char* goal) {
+  const double ms = median(times);
+  std::printf("%-12s %10.2f %10.2f %10.2f %14s %14.2f %10.2f %8s\n", name.c_str(), ms,
+              *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
+              firstByte.c_str(), floor, ms / floor, goal);
+}
+
 // Each program's start to its first screen against tput clear, in rounds so
 // that the machine's load falls alike on all of them. The two floors go in
 // the same rounds as the last rows: the bare screen, and tput clear as a C++
@@ -202,20 +212,15 @@ void measureStart(const SuitePrograms& programs, int runs) {
     const double ms = median(times[k]);
     const bool isFloor = k + 1 == firsts.size();
     const bool holds = ms < kStartGoalRatio * floor;
-    std::printf("%-12s %10.2f %10.2f %10.2f %14.2f %14.2f %10.2f %8s\n", firsts[k].name.c_str(), ms,
-                *std::min_element(times[k].begin(), times[k].end()),
-                *std::max_element(times[k].begin(), times[k].end()), median(firstBytes[k]), floor, ms / floor,
-                isFloor ? "floor"
-                : holds ? "holds"
-                        : "FAILS");
+    printStartRow(firsts[k].name, times[k], formatted("%.2f", median(firstBytes[k])), floor,
+                  isFloor ? "floor"
+                  : holds ? "holds"
+                          : "FAILS");
     if (isFloor) continue;
     rows.push_back({"start to first screen: " + firsts[k].name, formatted("%.2f ms", ms),
                     "tput clear " + formatted("%.2f ms", floor), ms / floor, "< 2 x tput clear", holds});
   }
-  const double cxxClear = median(cxxClears);
-  std::printf("%-12s %10.2f %10.2f %10.2f %14s %14.2f %10.2f %8s\n", "C++ clear", cxxClear,
-              *std::min_element(cxxClears.begin(), cxxClears.end()),
-              *std::max_element(cxxClears.begin(), cxxClears.end()), "-", floor, cxxClear / floor, "floor");
+  printStartRow("C++ clear", cxxClears, "-", floor, "floor");
   addSummaryRows(rows);
 }
 

@@ -208,13 +208,13 @@ cchar_t glyphOf(ColorPairs& colors, Cell cell) {
 
 void CursesTerminal::drawRun(int row, int first, int last) {
   std::array<cchar_t, Console::kColumns> glyphs{};
-  Cell previous{};
+  const auto rowStart = static_cast<std::size_t>(row * Console::kColumns);
   for (int column = first; column <= last; ++column) {
-    const Cell cell = shown_[static_cast<std::size_t>(row * Console::kColumns + column)];
     const auto at = static_cast<std::size_t>(column - first);
+    const std::size_t index = rowStart + static_cast<std::size_t>(column);
     // Runs of one cell (blanks above all) take the glyph made for the first.
-    glyphs[at] = column > first && cell == previous ? glyphs[at - 1] : glyphOf(colors_, cell);
-    previous = cell;
+    glyphs[at] = column > first && shown_[index] == shown_[index - 1] ? glyphs[at - 1]
+                                                                      : glyphOf(colors_, shown_[index]);
   }
   // Copied in as they are: every glyph is a printing character of one column
   // and every look names its colours, so the window's background adds nothing.
