@@ -4,6 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "suite/text/utf8.h"
+
 namespace suite {
 namespace {
 
@@ -87,19 +89,7 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint) {
 std::string utf8FromCp437(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const char32_t code = cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    if (code < 0x80) {
-      text += static_cast<char>(code);
-    } else if (code < 0x800) {
-      text += static_cast<char>(0xC0 | (code >> 6));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      text += static_cast<char>(0xE0 | (code >> 12));
-      text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (const char byte : bytes) appendUtf8(text, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include "suite/host/io/processes.h"
 #include "suite/screen/console.h"
+#include "suite/text/utf8.h"
 #include "testing/doubles/tools_on_path.h"
 
 namespace suite::testing {
@@ -27,18 +28,7 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::steady_clock::dur
 
 std::string utf8(const std::u32string& text) {
   std::string bytes;
-  for (const char32_t code : text) {
-    if (code < 0x80) {
-      bytes += static_cast<char>(code);
-    } else if (code < 0x800) {
-      bytes += static_cast<char>(0xc0 | (code >> 6));
-      bytes += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-      bytes += static_cast<char>(0xe0 | (code >> 12));
-      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-      bytes += static_cast<char>(0x80 | (code & 0x3f));
-    }
-  }
+  for (const char32_t code : text) appendUtf8(bytes, code);
   return bytes;
 }
 
