@@ -119,6 +119,10 @@ std::string TmuxDriver::screenWithColors() {
   return tmux({"capture-pane", "-p", "-e", "-t", kSession}).output;
 }
 
+std::string TmuxDriver::screenCells() {
+  return tmux({"capture-pane", "-p", "-e", "-N", "-t", kSession}).output;
+}
+
 bool TmuxDriver::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {

@@ -69,6 +69,8 @@ class TmuxDriver {
   std::string screen();
   // The same with the colours and attributes as terminal escape sequences.
   std::string screenWithColors();
+  // The same with the trailing blanks of every row kept, for reading cells.
+  std::string screenCells();
 
   bool exited();
   // The program's exit status once it has ended (128 + the signal when a
