@@ -50,7 +50,6 @@ Screen Duat::dispatch(Screen screen) {
 Screen Duat::startUp() {
   suite::Platform& platform = context_.platform;
   suite::checkSuiteState(platform, context_.state.suiteDate);
-  context_.screenColours = context_.state.colors;
   platform.colors = context_.state.colors;
   platform.disk.removeLeftoverTemporaries(kSettingsFile);
   const SettingsLoad load = loadDialSettings(platform.disk, platform.finder);

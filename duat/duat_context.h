@@ -41,7 +41,6 @@ struct DuatContext {
   int selectedEntry = 1;
   // Set by every change that must reach the settings file; the leave then saves it.
   bool directoryChanged = false;
-  suite::ColorRoles screenColours;
   DialRequest dialRequest;
 
   DirectoryEntry& selected() { return entryOf(dialingDirectory, selectedEntry); }

@@ -9,6 +9,7 @@
 #include "suite/input/key_wait.h"
 #include "suite/program/exits.h"
 #include "suite/program/failures.h"
+#include "suite/screen/bars.h"
 #include "suite/screen/teletype.h"
 
 namespace duat {
@@ -115,7 +116,7 @@ void Connection::hangUp() {
   const int row = console.cursorRow();
   const int column = console.cursorColumn();
   showTitleBar(context_.platform, 25, kDisconnecting);
-  useNormalColours(context_);
+  suite::useNormalColors(context_.platform);
   console.locate(row, column);
   receive();
   guardPause();
@@ -163,11 +164,11 @@ Screen askToPrint(DuatContext& context) {
 
 void showTerminalScreen(DuatContext& context) {
   suite::Console& console = context.platform.console;
-  useNormalColours(context);
-  console.setBorder(context.screenColours.borderColor);
+  suite::useNormalColors(context.platform);
+  console.setBorder(context.platform.colors.borderColor);
   console.clear();
   showTitleBar(context.platform, 25, kTerminalBar);
-  useNormalColours(context);
+  suite::useNormalColors(context.platform);
   console.locate(1, 1);
   console.setCursorShape(6, 7);
   console.showCursor(true);

@@ -20,7 +20,7 @@ std::string keyLine() {
 
 void drawSettings(DuatContext& context) {
   suite::Console& console = context.platform.console;
-  useNormalColours(context);
+  suite::useNormalColors(context.platform);
   console.writeAt(3, 2, "Press 'B' then enter 300, 1200 or 2400");
   console.writeAt(3, 42, "Baud rate......:");
   console.writeAt(4, 2, "Press 'S' then enter 1, 2, 3 or 4");
@@ -29,7 +29,7 @@ void drawSettings(DuatContext& context) {
   console.writeAt(5, 42, "Type of dialing:");
   console.writeAt(6, 2, "Press 'D' then enter pre-number");
   console.writeAt(6, 42, "Dialing codes..:");
-  useValueColours(context);
+  suite::useValueColors(context.platform);
   console.writeAt(3, 59, context.dialSettings.baudRate);
   console.writeAt(4, 59, context.dialSettings.serialPort);
   console.writeAt(5, 59, context.dialSettings.dialingType == "T" ? "TONE" : "PULSE");
@@ -38,7 +38,7 @@ void drawSettings(DuatContext& context) {
 
 void drawGuide(DuatContext& context) {
   suite::Console& console = context.platform.console;
-  useNormalColours(context);
+  suite::useNormalColors(context.platform);
   const std::pair<int, const char*> lines[] = {
       {10, "Select the service by pressing"},
       {11, "the up and down arrow keys."},
@@ -57,11 +57,11 @@ void drawGuide(DuatContext& context) {
 void drawEntry(DuatContext& context, int entry, bool highlighted) {
   suite::Console& console = context.platform.console;
   const int row = entry + kFirstEntryRow - 1;
-  useValueColours(context);
+  suite::useValueColors(context.platform);
   console.blankAt(row, kEntryColumn, static_cast<int>(kNameWidth));
-  if (highlighted) useHighlightColours(context);
+  if (highlighted) suite::useBarColors(context.platform);
   console.writeAt(row, kEntryColumn, entryOf(context.dialingDirectory, entry).name);
-  useValueColours(context);
+  suite::useValueColors(context.platform);
 }
 
 void drawDialScreen(DuatContext& context) {

@@ -62,9 +62,9 @@ void drawEditor(DuatContext& context) {
   clearForScreen(context);
   showTitleBar(context.platform, 1, "C H A N G E   D I A L I N G   D I R E C T O R Y");
   showTitleBar(context.platform, 25, "Make Selection");
-  useNormalColours(context);
+  suite::useNormalColors(context.platform);
   for (const EntryField& field : kFields) console.writeAt(field.row, 17, field.label);
-  useValueColours(context);
+  suite::useValueColors(context.platform);
   for (const EntryField& field : kFields)
     console.writeAt(field.row, kValueColumn, context.selected().*field.field);
 }
@@ -72,7 +72,7 @@ void drawEditor(DuatContext& context) {
 void editEntryField(DuatContext& context, const EntryField& field) {
   suite::Console& console = context.platform.console;
   showTitleBar(context.platform, 25, "Make Entry");
-  useValueColours(context);
+  suite::useValueColors(context.platform);
   std::string answer;
   do {
     console.blankAt(field.row, kValueColumn, static_cast<int>(field.width));

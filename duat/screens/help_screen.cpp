@@ -5,6 +5,7 @@
 #include "duat/model/service_numbers.h"
 #include "duat/screens/title_bar.h"
 #include "suite/input/key_wait.h"
+#include "suite/screen/bars.h"
 
 namespace duat {
 
@@ -12,7 +13,7 @@ Screen showHelpScreen(DuatContext& context) {
   suite::Console& console = context.platform.console;
   console.clear();
   showTitleBar(context.platform, 1, "H E L P   W I T H   D U A T");
-  useNormalColours(context);
+  suite::useNormalColors(context.platform);
   const std::string lines[] = {
       "  Check the baud rate, serial port, type of dialing (tone or pulse)",
       "  and any dialing code (for the telephone system in your building)",

@@ -5,6 +5,7 @@
 #include "duat/screens/dial_screen.h"
 #include "duat/screens/field_editor.h"
 #include "duat/screens/title_bar.h"
+#include "suite/screen/bars.h"
 
 namespace duat {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 std::string askSetting(DuatContext& context, int row, int clearWidth, std::size_t maxLength,
                        std::initializer_list<std::string_view> allowed, bool firstOnly = false) {
   suite::Console& console = context.platform.console;
-  useValueColours(context);
+  suite::useValueColors(context.platform);
   for (;;) {
     console.blankAt(row, 59, clearWidth);
     console.locate(row, 59);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "duat/screens/title_bar.h"
+#include "suite/screen/bars.h"
 #include "testing/doubles/test_platform.h"
 
 namespace duat {
@@ -13,10 +14,11 @@ namespace {
 TEST(TitleBar, TextStartsAtHalfOfWhatIsLeftOf79AndTheBarFillsItsRow) {
   for (const auto& [length, column] :
        {std::pair{35, 23}, std::pair{61, 10}, std::pair{14, 33}, std::pair{64, 8}, std::pair{10, 35}}) {
-    EXPECT_EQ(titleBarColumn(static_cast<std::size_t>(length)), column) << length;
+    EXPECT_EQ(suite::barColumn(static_cast<std::size_t>(length), suite::BarCentring::within79), column)
+        << length;
   }
-  EXPECT_EQ(titleBarColumn(79), 1);
-  EXPECT_EQ(titleBarColumn(80), 1);
+  EXPECT_EQ(suite::barColumn(79, suite::BarCentring::within79), 1);
+  EXPECT_EQ(suite::barColumn(80, suite::BarCentring::within79), 1);
 
   suite::testing::TestPlatform tp;
   tp.platform.console.setColors(14, 1);

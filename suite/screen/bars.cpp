@@ -1,5 +1,6 @@
 #include "suite/screen/bars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,15 +22,23 @@ void useWarningColors(Platform& platform) { platform.console.setColors(31, platf
 
 void useMarkerColors(Platform& platform) { platform.console.setColors(23, platform.colors.backgroundColor); }
 
-int barColumn(std::size_t length) {
-  return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(length) / 2.0));
+int barColumn(std::size_t length, BarCentring centring) {
+  if (centring == BarCentring::evenHalves)
+    return static_cast<int>(std::nearbyint(40.0 - static_cast<double>(length) / 2.0));
+  const int offset = 79 - static_cast<int>(length);
+  const int half = offset >= 0 ? offset / 2 : (offset - 1) / 2;
+  return std::max(half + 1, 1);
 }
 
 void showBar(Platform& platform, int row, std::string_view text) {
   useBarColors(platform);
-  platform.console.writeAt(row, 1, std::string(Console::kColumns, ' '));
-  platform.console.writeAt(row, barColumn(text.size()), text);
+  writeBarText(platform, row, text, BarCentring::evenHalves);
   useNormalColors(platform);
+}
+
+void writeBarText(Platform& platform, int row, std::string_view text, BarCentring centring) {
+  platform.console.writeAt(row, 1, std::string(Console::kColumns, ' '));
+  platform.console.writeAt(row, barColumn(text.size(), centring), text);
 }
 
 void clearKeyBar(Platform& platform) { platform.console.blankAt(25, 1, Console::kColumns); }
