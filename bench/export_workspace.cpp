@@ -10,9 +10,9 @@
 #include "bench/full_libraries.h"
 #include "libexport/library_export.h"
 #include "libexport/model/library_layout.h"
+#include "suite/base/exits.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/program/exits.h"
 #include "suite/program/platform.h"
 #include "testing/doubles/virtual_terminal.h"
 

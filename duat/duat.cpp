@@ -7,8 +7,8 @@
 #include "duat/screens/error_recovery.h"
 #include "duat/screens/help_screen.h"
 #include "duat/screens/report_printing.h"
-#include "suite/program/exits.h"
-#include "suite/program/menu_return.h"
+#include "suite/base/exits.h"
+#include "suite/ui/menu_return.h"
 
 namespace duat {
 

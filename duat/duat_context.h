@@ -4,9 +4,9 @@
 
 #include "duat/model/dial_settings.h"
 #include "duat/model/settings_file.h"
+#include "suite/base/colors.h"
 #include "suite/devices/serial.h"
 #include "suite/files/open_file.h"
-#include "suite/program/colors.h"
 #include "suite/program/platform.h"
 #include "suite/program/suite_state.h"
 

@@ -9,9 +9,9 @@
 #include "libexport/screens/screen_text.h"
 #include "libexport/screens/selection_screen.h"
 #include "libexport/screens/title_screen.h"
-#include "suite/input/key_wait.h"
-#include "suite/program/exits.h"
-#include "suite/screen/bars.h"
+#include "suite/base/exits.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace libexport {
 namespace {

@@ -9,10 +9,10 @@
 #include "logbook/screens/logbook_screen.h"
 #include "logbook/screens/print_selection.h"
 #include "logbook/screens/reset_hours.h"
-#include "suite/input/key_wait.h"
-#include "suite/program/menu_return.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/dialogs.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/key_wait.h"
+#include "suite/ui/menu_return.h"
 
 namespace logbook {
 

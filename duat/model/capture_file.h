@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/program/clock.h"
+#include "suite/base/clock.h"
 
 namespace duat {
 

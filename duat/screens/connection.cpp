@@ -6,11 +6,11 @@
 #include "duat/model/capture_file.h"
 #include "duat/model/dialing.h"
 #include "duat/screens/title_bar.h"
-#include "suite/input/key_wait.h"
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 #include "suite/program/failures.h"
-#include "suite/screen/bars.h"
 #include "suite/screen/teletype.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace duat {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "duat/model/dialing.h"
 #include "duat/screens/title_bar.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace duat {
 namespace {

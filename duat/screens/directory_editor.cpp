@@ -6,8 +6,8 @@
 #include "duat/model/dial_settings.h"
 #include "duat/screens/field_editor.h"
 #include "duat/screens/title_bar.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace duat {
 namespace {

@@ -1,8 +1,8 @@
 #include "duat/screens/error_recovery.h"
 
 #include "duat/model/failure_messages.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace duat {
 

@@ -1,6 +1,6 @@
 #include "duat/screens/field_editor.h"
 
-#include "suite/input/key_wait.h"
+#include "suite/ui/key_wait.h"
 
 namespace duat {
 namespace {

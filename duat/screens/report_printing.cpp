@@ -4,11 +4,11 @@
 #include <string>
 
 #include "duat/model/capture_file.h"
+#include "suite/base/exits.h"
 #include "suite/devices/printer.h"
-#include "suite/input/key_wait.h"
-#include "suite/program/exits.h"
 #include "suite/program/failures.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace duat {
 namespace {

@@ -5,7 +5,7 @@
 #include "duat/screens/dial_screen.h"
 #include "duat/screens/field_editor.h"
 #include "duat/screens/title_bar.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
 
 namespace duat {
 namespace {

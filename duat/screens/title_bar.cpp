@@ -1,6 +1,6 @@
 #include "duat/screens/title_bar.h"
 
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
 
 namespace duat {
 

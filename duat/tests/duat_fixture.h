@@ -7,8 +7,8 @@
 #include <string>
 
 #include "duat/model/settings_file.h"
+#include "suite/base/exits.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/program/exits.h"
 #include "suite/program/suite_state.h"
 #include "testing/doubles/scripted_modem.h"
 #include "testing/doubles/test_platform.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "suite/screen/console.h"
-#include "suite/screen/cp437.h"
 #include "suite/screen/teletype.h"
+#include "suite/text/cp437.h"
 #include "testing/doubles/state_file_text.h"
 
 namespace suite::testing {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "duat/screens/title_bar.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
 #include "testing/doubles/test_platform.h"
 
 namespace duat {

@@ -6,8 +6,8 @@
 #include "duat/duat.h"
 #include "duat/model/capture_file.h"
 #include "duat/tests/duat_fixture.h"
+#include "suite/base/exits.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/program/exits.h"
 #include "testing/e2e/pdf_pages.h"
 
 namespace duat {

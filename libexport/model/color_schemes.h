@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "suite/program/colors.h"
+#include "suite/base/colors.h"
 
 namespace libexport {
 

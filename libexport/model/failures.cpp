@@ -1,6 +1,6 @@
 #include "libexport/model/failures.h"
 
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 
 namespace libexport {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "libexport/model/export_record.h"
-#include "suite/program/clock.h"
+#include "suite/base/clock.h"
 
 namespace libexport {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace libexport {
 namespace {

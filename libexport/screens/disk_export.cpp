@@ -8,9 +8,9 @@
 #include "libexport/model/record_filter.h"
 #include "libexport/screens/printed_report.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
 #include "suite/text/number_text.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace libexport {
 namespace {

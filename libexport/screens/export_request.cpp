@@ -1,8 +1,8 @@
 #include "libexport/screens/export_request.h"
 
 #include "libexport/screens/screen_text.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace libexport {
 namespace {

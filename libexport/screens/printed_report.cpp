@@ -8,10 +8,10 @@
 #include "libexport/screens/disk_export.h"
 #include "libexport/screens/screen_text.h"
 #include "suite/devices/printer.h"
-#include "suite/input/key_wait.h"
 #include "suite/program/failures.h"
-#include "suite/screen/bars.h"
 #include "suite/text/number_text.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace libexport {
 namespace {

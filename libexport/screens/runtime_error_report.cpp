@@ -2,8 +2,8 @@
 
 #include "libexport/model/failures.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/input/key_wait.h"
 #include "suite/text/number_text.h"
+#include "suite/ui/key_wait.h"
 
 namespace libexport {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 #include "suite/program/platform.h"
 
 namespace libexport {

@@ -3,8 +3,8 @@
 #include "libexport/model/record_filter.h"
 #include "libexport/model/report_lines.h"
 #include "libexport/screens/screen_text.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace libexport {
 namespace {

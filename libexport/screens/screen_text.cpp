@@ -1,6 +1,6 @@
 #include "libexport/screens/screen_text.h"
 
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
 
 namespace libexport {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
+#include "suite/base/exits.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/program/exits.h"
 #include "suite/text/formats.h"
 #include "testing/doubles/tiny_filesystem.h"
 

@@ -6,8 +6,8 @@
 
 #include "libexport/library_export.h"
 #include "libexport/model/selection_form.h"
+#include "suite/base/exits.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/program/exits.h"
 #include "tools/avlib/library_builder.h"
 
 namespace libexport {

@@ -11,7 +11,7 @@
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
 #include "libexport/tests/sample_libraries.h"
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 
 namespace libexport {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "libexport/library_export.h"
 #include "libexport/tests/export_fixture.h"
+#include "suite/base/exits.h"
 #include "suite/host/pdf/pdf_printer.h"
-#include "suite/program/exits.h"
 #include "testing/e2e/pdf_pages.h"
 
 namespace libexport {

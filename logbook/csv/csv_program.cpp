@@ -10,7 +10,7 @@
 #include "logbook/csv/logbook_export.h"
 #include "logbook/csv/usage.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/program/menu_return.h"
+#include "suite/ui/menu_return.h"
 
 namespace logbook::csv {
 namespace {

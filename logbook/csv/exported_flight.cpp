@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace logbook::csv {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "logbook/model/currency_entries.h"
 #include "logbook/screens/date_entry.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/field_input.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/field_input.h"
 
 namespace logbook {
 namespace {

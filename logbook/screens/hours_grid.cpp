@@ -3,11 +3,11 @@
 #include <string>
 
 #include "logbook/screens/log_flight.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/dialogs.h"
 #include "suite/text/formats.h"
 #include "suite/text/number_text.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/key_wait.h"
 
 namespace logbook {
 namespace {

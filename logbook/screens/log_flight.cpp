@@ -7,10 +7,10 @@
 #include "logbook/model/flight_log.h"
 #include "logbook/screens/aircraft_list.h"
 #include "logbook/screens/date_entry.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/dialogs.h"
-#include "suite/screen/field_input.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/field_input.h"
+#include "suite/ui/key_wait.h"
 
 namespace logbook {
 namespace {

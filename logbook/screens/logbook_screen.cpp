@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "logbook/screens/hours_grid.h"
-#include "suite/screen/bars.h"
 #include "suite/text/formats.h"
 #include "suite/text/number_text.h"
+#include "suite/ui/bars.h"
 
 namespace logbook {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
 #include "suite/text/formats.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace logbook {
 namespace {

@@ -7,9 +7,9 @@
 #include "logbook/model/report_lines.h"
 #include "logbook/screens/logbook_report.h"
 #include "suite/devices/printer.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/dialogs.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/key_wait.h"
 
 namespace logbook {
 namespace {

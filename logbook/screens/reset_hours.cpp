@@ -1,10 +1,10 @@
 #include "logbook/screens/reset_hours.h"
 
 #include "logbook/model/currency_entries.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/dialogs.h"
-#include "suite/screen/field_input.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/field_input.h"
+#include "suite/ui/key_wait.h"
 
 namespace logbook {
 

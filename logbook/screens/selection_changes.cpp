@@ -4,9 +4,9 @@
 #include "logbook/screens/aircraft_list.h"
 #include "logbook/screens/date_entry.h"
 #include "logbook/screens/print_selection.h"
-#include "suite/screen/bars.h"
-#include "suite/screen/dialogs.h"
-#include "suite/screen/field_input.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/field_input.h"
 
 namespace logbook {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logbook/logbook.h"
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 #include "testing/doubles/test_platform.h"
 
 namespace logbook {

@@ -13,7 +13,7 @@
 #include "logbook/logbook.h"
 #include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 #include "testing/doubles/state_file_text.h"
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"

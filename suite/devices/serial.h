@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/program/failures.h"
+#include "suite/base/failure_numbers.h"
 
 namespace suite {
 

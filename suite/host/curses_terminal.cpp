@@ -20,7 +20,7 @@
 #include "suite/host/end_signals.h"
 #include "suite/host/terminal_guard.h"
 #include "suite/host/terminal_type.h"
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace suite::host {
 namespace {

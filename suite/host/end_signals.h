@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 
 namespace suite::host {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "suite/base/exits.h"
 #include "suite/host/child_programs.h"
 #include "suite/host/curses_terminal.h"
 #include "suite/host/end_signals.h"
@@ -16,8 +17,7 @@
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
-#include "suite/program/exits.h"
-#include "suite/program/menu_return.h"
+#include "suite/ui/menu_return.h"
 
 namespace suite::host {
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace suite {
 namespace {

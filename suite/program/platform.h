@@ -1,12 +1,12 @@
 #pragma once
 
+#include "suite/base/clock.h"
+#include "suite/base/colors.h"
 #include "suite/devices/printer.h"
 #include "suite/devices/watched_descriptors.h"
 #include "suite/files/disk.h"
 #include "suite/files/file_finder.h"
 #include "suite/input/key.h"
-#include "suite/program/clock.h"
-#include "suite/program/colors.h"
 #include "suite/program/program_hook.h"
 #include "suite/screen/console.h"
 #include "suite/screen/terminal.h"

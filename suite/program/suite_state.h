@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/program/colors.h"
+#include "suite/base/colors.h"
 
 namespace suite {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <variant>
 
+#include "suite/base/exits.h"
 #include "suite/input/key.h"
-#include "suite/program/exits.h"
 #include "suite/screen/console.h"
 
 namespace suite {

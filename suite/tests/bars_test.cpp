@@ -1,4 +1,4 @@
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "suite/screen/dialogs.h"
+#include "suite/ui/dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "suite/screen/field_input.h"
+#include "suite/ui/field_input.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/program/exits.h"
-#include "suite/program/menu_return.h"
+#include "suite/base/exits.h"
+#include "suite/ui/menu_return.h"
 #include "testing/doubles/test_platform.h"
 
 namespace suite {

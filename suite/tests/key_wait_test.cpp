@@ -1,4 +1,4 @@
-#include "suite/input/key_wait.h"
+#include "suite/ui/key_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 #include "testing/doubles/test_platform.h"
 
 namespace suite {

@@ -1,10 +1,10 @@
-#include "suite/program/menu_return.h"
+#include "suite/ui/menu_return.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
 #include "testing/doubles/test_platform.h"
 
 namespace suite {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "suite/host/io/processes.h"
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 #include "testing/doubles/tools_on_path.h"
 
 namespace suite::testing {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace avlib {
 namespace {

@@ -12,7 +12,7 @@
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
 #include "suite/files/file_commit.h"
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace avlib {
 namespace {

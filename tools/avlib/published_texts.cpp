@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 #include "tools/avlib/csv_table.h"
 
 namespace avlib {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "suite/base/clock.h"
 #include "suite/files/disk.h"
-#include "suite/program/clock.h"
 
 namespace demo {
 

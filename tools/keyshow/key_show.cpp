@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "suite/base/exits.h"
 #include "suite/host/io/named_pipe.h"
 #include "suite/host/program_runner.h"
 #include "suite/input/key.h"
-#include "suite/input/key_wait.h"
 #include "suite/program/command_line.h"
-#include "suite/program/exits.h"
-#include "suite/program/menu_return.h"
+#include "suite/ui/key_wait.h"
+#include "suite/ui/menu_return.h"
 
 namespace keyshow {
 namespace {

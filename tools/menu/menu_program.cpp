@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "suite/base/exits.h"
 #include "suite/host/child_programs.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/program_runner.h"
-#include "suite/program/exits.h"
 #include "tools/menu/menu_screen.h"
 
 namespace menu {

@@ -5,8 +5,8 @@
 
 #include "libexport/model/failures.h"
 #include "libexport/model/library_layout.h"
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace menu {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "suite/program/clock.h"
+#include "suite/base/clock.h"
 #include "suite/program/platform.h"
 #include "suite/program/suite_state.h"
 

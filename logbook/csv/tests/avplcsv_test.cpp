@@ -10,7 +10,7 @@
 
 #include "logbook/model/report_lines.h"
 #include "logbook/tests/sample_logbook.h"
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 #include "testing/doubles/state_file_text.h"
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"

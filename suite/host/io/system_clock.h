@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suite/program/clock.h"
+#include "suite/base/clock.h"
 
 namespace suite::host {
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 namespace suite::host {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "suite/host/pdf/paper_size.h"
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 #include "testing/doubles/test_platform.h"
 #include "testing/doubles/tiny_filesystem.h"
 #include "testing/e2e/pdf_pages.h"

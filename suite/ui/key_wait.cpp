@@ -1,4 +1,4 @@
-#include "suite/input/key_wait.h"
+#include "suite/ui/key_wait.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "suite/screen/cp437.h"
+#include "suite/text/cp437.h"
 
 #include <algorithm>
 #include <iterator>

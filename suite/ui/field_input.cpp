@@ -1,8 +1,8 @@
-#include "suite/screen/field_input.h"
+#include "suite/ui/field_input.h"
 
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
 #include "suite/text/number_text.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace suite {
 namespace {

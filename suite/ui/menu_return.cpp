@@ -1,9 +1,9 @@
-#include "suite/program/menu_return.h"
+#include "suite/ui/menu_return.h"
 
 #include <string>
 
-#include "suite/input/key_wait.h"
-#include "suite/program/exits.h"
+#include "suite/base/exits.h"
+#include "suite/ui/key_wait.h"
 
 namespace suite {
 

@@ -1,7 +1,7 @@
-#include "suite/screen/dialogs.h"
+#include "suite/ui/dialogs.h"
 
-#include "suite/input/key_wait.h"
-#include "suite/screen/bars.h"
+#include "suite/ui/bars.h"
+#include "suite/ui/key_wait.h"
 
 namespace suite {
 
