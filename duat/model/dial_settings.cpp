@@ -27,22 +27,4 @@ DialingDirectory defaultDirectory() {
 
 std::string fitted(std::string_view value, std::size_t width) { return suite::textField(value, width); }
 
-std::string_view withoutTrailingBlanks(std::string_view value) {
-  const std::size_t last = value.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : value.substr(0, last + 1);
-}
-
-std::string_view withoutBlanks(std::string_view value) {
-  value = withoutTrailingBlanks(value);
-  return value.substr(std::min(value.find_first_not_of(' '), value.size()));
-}
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 }  // namespace duat

@@ -57,10 +57,5 @@ DialingDirectory defaultDirectory();
 
 // A value blank-filled or cut to its field's width.
 std::string fitted(std::string_view value, std::size_t width);
-// The value without the blanks at its end, or at both ends.
-std::string_view withoutTrailingBlanks(std::string_view value);
-std::string_view withoutBlanks(std::string_view value);
-// The text in capitals (letters a to z).
-std::string upperCased(std::string_view text);
 
 }  // namespace duat

@@ -1,9 +1,11 @@
 #include "duat/model/dialing.h"
 
+#include "suite/text/ascii.h"
+
 namespace duat {
 
 bool isDialable(const DirectoryEntry& entry) {
-  return withoutBlanks(entry.name).size() > 2 && withoutBlanks(entry.telephone).size() > 2;
+  return suite::withoutBlanks(entry.name).size() > 2 && suite::withoutBlanks(entry.telephone).size() > 2;
 }
 
 bool repairLineParameters(DirectoryEntry& entry) {
@@ -21,11 +23,11 @@ bool repairLineParameters(DirectoryEntry& entry) {
 }
 
 std::string dialPrefix(const DialSettings& settings) {
-  return std::string(withoutTrailingBlanks("ATD" + settings.dialingType + settings.dialingCode));
+  return std::string(suite::withoutTrailingBlanks("ATD" + settings.dialingType + settings.dialingCode));
 }
 
 std::string dialNumber(const DirectoryEntry& entry) {
-  return std::string(withoutTrailingBlanks(entry.telephone));
+  return std::string(suite::withoutTrailingBlanks(entry.telephone));
 }
 
 std::string dialCommand(std::string_view prefix, std::string_view number) {
@@ -40,8 +42,8 @@ bool holdsControlCharacter(std::string_view text) {
 }
 
 std::string serialLineText(const DialSettings& settings, const DirectoryEntry& entry) {
-  return "COM" + settings.serialPort + ":" + std::string(withoutTrailingBlanks(settings.baudRate)) + "," +
-         entry.parity + "," + entry.dataBits + "," + entry.stopBits;
+  return "COM" + settings.serialPort + ":" + std::string(suite::withoutTrailingBlanks(settings.baudRate)) +
+         "," + entry.parity + "," + entry.dataBits + "," + entry.stopBits;
 }
 
 }  // namespace duat

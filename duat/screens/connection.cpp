@@ -9,6 +9,7 @@
 #include "suite/base/exits.h"
 #include "suite/program/failures.h"
 #include "suite/screen/teletype.h"
+#include "suite/text/ascii.h"
 #include "suite/ui/bars.h"
 #include "suite/ui/key_wait.h"
 
@@ -182,8 +183,8 @@ Screen startConnection(DuatContext& context) {
   Connection connection(context, std::move(port), createCapture(context));
   if (request.mode == DialMode::dialing) {
     suite::Console& console = context.platform.console;
-    console.writeAt(1, 1,
-                    "Dialing " + std::string(withoutTrailingBlanks(context.selected().name)) + " . . .");
+    console.writeAt(
+        1, 1, "Dialing " + std::string(suite::withoutTrailingBlanks(context.selected().name)) + " . . .");
     console.locate(2, 1);
     connection.send(dialCommand(request.prefix, request.number));
   }

@@ -6,6 +6,7 @@
 #include "duat/model/dial_settings.h"
 #include "duat/screens/field_editor.h"
 #include "duat/screens/title_bar.h"
+#include "suite/text/ascii.h"
 #include "suite/ui/bars.h"
 #include "suite/ui/key_wait.h"
 
@@ -78,7 +79,7 @@ void editEntryField(DuatContext& context, const EntryField& field) {
     console.blankAt(field.row, kValueColumn, static_cast<int>(field.width));
     console.locate(field.row, kValueColumn);
     answer = editField(context.platform, field.kind, field.width);
-    if (field.upperCase) answer = upperCased(answer);
+    if (field.upperCase) answer = suite::upperAscii(answer);
   } while (!accepted(field, answer));
   std::string& value = context.selected().*field.field;
   if (answer != kCancelled) {

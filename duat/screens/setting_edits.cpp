@@ -5,6 +5,7 @@
 #include "duat/screens/dial_screen.h"
 #include "duat/screens/field_editor.h"
 #include "duat/screens/title_bar.h"
+#include "suite/text/ascii.h"
 #include "suite/ui/bars.h"
 
 namespace duat {
@@ -20,7 +21,7 @@ std::string askSetting(DuatContext& context, int row, int clearWidth, std::size_
   for (;;) {
     console.blankAt(row, 59, clearWidth);
     console.locate(row, 59);
-    std::string answer = upperCased(editField(context.platform, FieldKind::commaFreeText, maxLength));
+    std::string answer = suite::upperAscii(editField(context.platform, FieldKind::commaFreeText, maxLength));
     if (firstOnly) answer = answer.substr(0, 1);
     if (answer == kCancelled || allowed.size() == 0) return answer;
     for (std::string_view value : allowed) {

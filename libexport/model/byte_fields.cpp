@@ -33,9 +33,4 @@ std::string blankFilled(std::string_view text, std::size_t length) {
   return field;
 }
 
-std::string withoutTrailingBlanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 }  // namespace libexport

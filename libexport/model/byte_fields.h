@@ -30,7 +30,5 @@ void putSingle(std::string& bytes, std::size_t offset, float value);
 
 // A text in a fixed-length field: cut or filled with blanks on the right.
 std::string blankFilled(std::string_view text, std::size_t length);
-// The text without its trailing blanks.
-std::string withoutTrailingBlanks(std::string_view text);
 
 }  // namespace libexport

@@ -5,6 +5,7 @@
 
 #include "libexport/model/byte_fields.h"
 #include "libexport/model/export_texts.h"
+#include "suite/text/ascii.h"
 
 namespace libexport {
 namespace {
@@ -17,8 +18,8 @@ std::vector<std::string> airportTexts(const LibraryIndex& index, const AirportRe
   const std::string& name = index.names[static_cast<std::size_t>(k - 1)];
   const FacilityFlags flags = facilityFlagsOf(airport.facilityByte);
   const auto row = static_cast<std::size_t>(k);
-  return {index.kind == LibraryKind::userLibrary ? name : withoutTrailingBlanks(name),
-          withoutTrailingBlanks(airport.city),
+  return {index.kind == LibraryKind::userLibrary ? name : std::string(suite::withoutTrailingBlanks(name)),
+          std::string(suite::withoutTrailingBlanks(airport.city)),
           airport.state,
           formatCoordinate(index.positions.latitude[row]),
           formatCoordinate(index.positions.longitude[row]),

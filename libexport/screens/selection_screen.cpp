@@ -4,6 +4,7 @@
 
 #include "libexport/screens/export_request.h"
 #include "libexport/screens/screen_text.h"
+#include "suite/text/ascii.h"
 #include "suite/text/formats.h"
 #include "suite/ui/bars.h"
 #include "suite/ui/key_wait.h"
@@ -43,11 +44,6 @@ void drawBox(suite::Console& console, int top, int column, std::initializer_list
   writeLineAt(console, row, column, "\xC0" + edge + "\xD9");
 }
 
-char upperCase(std::uint8_t code) {
-  const char c = static_cast<char>(code);
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 Screen showSelectionScreen(ExportContext& context) { return SelectionScreen(context).run(); }
@@ -59,7 +55,7 @@ Screen SelectionScreen::run() {
     if (key.isExtended()) {
       if (const std::optional<Screen> next = extendedKey(key)) return *next;
     } else {
-      characterKey(upperCase(key.code()));
+      characterKey(suite::upperAscii(static_cast<char>(key.code())));
     }
   }
 }

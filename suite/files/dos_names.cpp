@@ -1,13 +1,11 @@
 #include "suite/files/dos_names.h"
 
-#include <cctype>
+#include "suite/text/ascii.h"
 
 namespace suite {
 namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // Glob match of one part (base name or extension) with * and ?.
 bool matchPart(std::string_view pattern, std::string_view text) {
@@ -16,7 +14,7 @@ bool matchPart(std::string_view pattern, std::string_view text) {
   std::size_t star = std::string_view::npos;
   std::size_t resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(text[t]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -44,7 +42,7 @@ std::pair<std::string_view, std::string_view> baseAndExtension(std::string_view 
 DosName splitDosName(std::string_view text) {
   DosName parts;
   if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
-    parts.drive = upper(text[0]);
+    parts.drive = upperAscii(text[0]);
     text.remove_prefix(2);
   }
   std::string component;
@@ -73,16 +71,8 @@ bool matchesPattern(std::string_view pattern, std::string_view name) {
   return matchPart(patternBase, nameBase) && matchPart(patternExtension, nameExtension);
 }
 
-std::string upperDosName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = upper(c);
-  return out;
-}
+std::string upperDosName(std::string_view name) { return upperAscii(name); }
 
-std::string lowerDosName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string lowerDosName(std::string_view name) { return lowerAscii(name); }
 
 }  // namespace suite
