@@ -1,4 +1,4 @@
-# What `cmake --install` puts where (the README's "Install" section lists
+# What `cmake --install` puts where (doc/install.md's "What goes where" lists
 # every file, and scripts/package checks an install against that list), and
 # the Debian package CPack makes of it.
 
@@ -40,6 +40,12 @@ add_custom_target(manual_pages ALL DEPENDS ${SUITE_COMPRESSED_PAGES} ${SUITE_CHA
 
 install(FILES README.md packaging/copyright ${SUITE_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME data-sources.md)
+# The pages the README links to, and its pictures, where its links find them.
+install(FILES doc/csv.md doc/install.md doc/keys.md doc/logbook-files.md doc/modem.md doc/navigation-data.md
+  doc/paper-logbook.png doc/printing.md doc/settings.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
+install(FILES doc/pictures/duat-briefing.png doc/pictures/duat-dial.png doc/pictures/export-listing.png
+  doc/pictures/export-selection.png doc/pictures/logbook.png doc/pictures/menu.png doc/pictures/print-selection.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc/pictures)
 # The demo's navigation data, which avdemo builds the libraries from.
 install(FILES data/airports.csv data/users.csv data/vors.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
 
