@@ -10,6 +10,7 @@
 #include "libexport/screens/selection_screen.h"
 #include "libexport/screens/title_screen.h"
 #include "suite/base/exits.h"
+#include "suite/files/dos_names.h"
 #include "suite/ui/bars.h"
 #include "suite/ui/key_wait.h"
 
@@ -64,7 +65,7 @@ void LibraryExport::startUp() {
 
 void LibraryExport::findRequiredFiles() {
   for (const std::string_view file : kRequiredFiles) {
-    if (context_.platform.finder.findFirst(shownName(file)) > 0) cantFindFile(file);
+    if (context_.platform.finder.findFirst(suite::upperDosName(file)) > 0) cantFindFile(file);
   }
 }
 
@@ -82,7 +83,7 @@ void LibraryExport::finishLibraryChange() {
 }
 
 void LibraryExport::cantFindFile(std::string_view file) {
-  endWithMessage({"Can't find file " + shownName(file)});
+  endWithMessage({"Can't find file " + suite::upperDosName(file)});
 }
 
 void LibraryExport::endWithMessage(std::initializer_list<std::string> lines) {

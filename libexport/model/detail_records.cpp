@@ -1,6 +1,7 @@
 #include "libexport/model/detail_records.h"
 
 #include "libexport/model/byte_fields.h"
+#include "suite/files/dos_names.h"
 
 namespace libexport {
 namespace {
@@ -96,9 +97,9 @@ std::variant<DetailFile, FileProblem> DetailFile::fromBytes(std::string bytes, c
   const auto length = static_cast<std::size_t>(layout.detailLength);
   const std::size_t records = bytes.size() / length;
   if (names > 0 && records < static_cast<std::size_t>(names)) {
-    return FileProblem{suite::failure::kInputPastEnd, shownName(layout.detailFile) + " is short: it holds " +
-                                                          std::to_string(records) + " records for " +
-                                                          std::to_string(names) + " names"};
+    return FileProblem{suite::failure::kInputPastEnd, suite::upperDosName(layout.detailFile) +
+                                                          " is short: it holds " + std::to_string(records) +
+                                                          " records for " + std::to_string(names) + " names"};
   }
   return DetailFile(std::move(bytes), length);
 }

@@ -1,16 +1,9 @@
 #include "libexport/model/failures.h"
 
 #include "suite/base/exits.h"
+#include "suite/files/dos_names.h"
 
 namespace libexport {
-
-std::string shownName(std::string_view file) {
-  std::string name(file);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
 
 void raiseFailure(int code, int location, std::string detail) {
   throw suite::ProgramFailure{code, location, std::move(detail)};
@@ -22,11 +15,11 @@ void raiseFailure(const FileProblem& problem, int location) {
 
 void raiseReadFailure(std::string_view file, const suite::DiskStatus& status, int location) {
   raiseFailure(suite::failure::kFileNotFound, location,
-               shownName(file) + " cannot be read: " + status.reason);
+               suite::upperDosName(file) + " cannot be read: " + status.reason);
 }
 
 std::string cannotWriteText(std::string_view file, const suite::DiskStatus& status) {
-  return shownName(file) + " cannot be written: " + status.reason;
+  return suite::upperDosName(file) + " cannot be written: " + status.reason;
 }
 
 void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location) {

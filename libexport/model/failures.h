@@ -26,7 +26,4 @@ std::string cannotWriteText(std::string_view file, const suite::DiskStatus& stat
 // A file that could not be written: 61 for a full disk, else 75.
 [[noreturn]] void raiseWriteFailure(std::string_view file, const suite::DiskStatus& status, int location);
 
-// The upper-case spelling of a file name, as messages show it.
-std::string shownName(std::string_view file);
-
 }  // namespace libexport

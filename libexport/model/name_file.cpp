@@ -1,6 +1,7 @@
 #include "libexport/model/name_file.h"
 
 #include "libexport/model/byte_fields.h"
+#include "suite/files/dos_names.h"
 
 namespace libexport {
 
@@ -10,7 +11,7 @@ std::variant<std::vector<std::string>, FileProblem> namesFromBytes(std::string_v
   const std::size_t count = bytes.size() / length;
   if (count > static_cast<std::size_t>(layout.capacity)) {
     return FileProblem{suite::failure::kSubscriptOutOfRange,
-                       shownName(layout.nameFile) + " holds " + std::to_string(count) +
+                       suite::upperDosName(layout.nameFile) + " holds " + std::to_string(count) +
                            " names; the library holds at most " + std::to_string(layout.capacity)};
   }
   std::vector<std::string> names;

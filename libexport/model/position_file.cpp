@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "libexport/model/byte_fields.h"
+#include "suite/files/dos_names.h"
 
 namespace libexport {
 namespace {
@@ -16,7 +17,8 @@ constexpr std::size_t kCell = 4;
 std::size_t rowsOf(const LibraryLayout& layout) { return static_cast<std::size_t>(layout.lastRow) + 1; }
 
 FileProblem damaged(const LibraryLayout& layout, const std::string& what) {
-  return FileProblem{suite::failure::kInputPastEnd, shownName(layout.positionFile) + " is damaged: " + what};
+  return FileProblem{suite::failure::kInputPastEnd,
+                     suite::upperDosName(layout.positionFile) + " is damaged: " + what};
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ std::variant<PositionTable, FileProblem> positionsFromBytes(std::string_view byt
   }
   if (length > 2 * kCell * rows) {
     return FileProblem{suite::failure::kSubscriptOutOfRange,
-                       shownName(layout.positionFile) + " holds " + std::to_string(length) +
+                       suite::upperDosName(layout.positionFile) + " holds " + std::to_string(length) +
                            " data bytes; the table holds " + std::to_string(2 * kCell * rows)};
   }
   const std::size_t needed = namedRows > 0 ? kCell * (rows + static_cast<std::size_t>(namedRows) + 1) : 0;

@@ -8,6 +8,7 @@
 #include "libexport/model/record_filter.h"
 #include "libexport/screens/printed_report.h"
 #include "libexport/screens/screen_text.h"
+#include "suite/files/dos_names.h"
 #include "suite/text/number_text.h"
 #include "suite/ui/bars.h"
 #include "suite/ui/key_wait.h"
@@ -110,7 +111,7 @@ Screen refuseExport(suite::Platform& platform, std::string_view message) {
 // Neither the sorted nor the unsorted lines became "avlx.dat": named is the
 // file that was missing, or "avlx.dat" and what kept it from being written.
 Screen noExportFile(suite::Platform& platform, const suite::DiskStatus& problem) {
-  if (platform.finder.findFirst(shownName(kUnsortedExportFile)) > 0)
+  if (platform.finder.findFirst(suite::upperDosName(kUnsortedExportFile)) > 0)
     return refuseExport(platform, "No avlx.$$$ available");
   return refuseExport(platform, cannotWriteText(kExportFile, problem));
 }

@@ -8,6 +8,7 @@
 #include "libexport/screens/banner_font.h"
 #include "libexport/screens/title_screen.h"
 #include "libexport/tests/export_fixture.h"
+#include "suite/files/dos_names.h"
 #include "suite/files/file_commit.h"
 #include "suite/text/formats.h"
 
@@ -23,7 +24,7 @@ TEST_F(ExportTest, EachRequiredFileMissingOnItsOwnIsNamedAndEndsTheProgram) {
     tp.terminal.resetBeeps();
     const long long before = tp.terminal.elapsedMs();
     EXPECT_EQ(runExport(), 1) << file;
-    EXPECT_EQ(tp.row(1), suite::textField("Can't find file " + shownName(file), 80)) << file;
+    EXPECT_EQ(tp.row(1), suite::textField("Can't find file " + suite::upperDosName(file), 80)) << file;
     EXPECT_EQ(tp.attr(1, 1), suite::attributeOf(7, 0));
     EXPECT_EQ(tp.row(2), std::string(80, ' '));
     EXPECT_EQ(tp.terminal.beeps(), 1);

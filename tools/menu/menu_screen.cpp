@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "libexport/model/failures.h"
 #include "libexport/model/library_layout.h"
+#include "suite/files/dos_names.h"
 #include "suite/ui/bars.h"
 #include "suite/ui/key_wait.h"
 
@@ -71,7 +71,7 @@ void showNotice(suite::Platform& platform, std::string_view notice) {
 std::vector<std::string> missingLibraryFiles(suite::FileFinder& finder) {
   std::vector<std::string> missing;
   for (const std::string_view file : libexport::kRequiredFiles) {
-    if (finder.findFirst(file) > 0) missing.push_back(libexport::shownName(file));
+    if (finder.findFirst(file) > 0) missing.push_back(suite::upperDosName(file));
   }
   return missing;
 }
