@@ -81,6 +81,7 @@ int runMenuProgram(int argc, char** argv) {
     std::fputs(("avrt: " + fixed.problem + "\n").c_str(), stderr);
     return 1;
   }
+  suite::host::setSetting(suite::host::kStartedFromMenuSetting, "1", true);
   std::string notice;
   for (;;) {
     const MenuRun run = chooseOnce(argc, argv, statePath, notice, fixed);
