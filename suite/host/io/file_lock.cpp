@@ -35,6 +35,13 @@ bool isRegular(int descriptor) {
   return ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Whether path names a regular file, looked at before it is opened: opening
+// a device or a named pipe may act on it.
+bool namesRegularFile(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::string nameOf(const fs::path& path) { return path.filename().string(); }
 
 std::string because(int error) { return std::string(" (") + std::strerror(error) + ")"; }
@@ -69,6 +76,7 @@ void writeHolder(int descriptor) {
 // given up at once. A file that is not there, or no regular file, is held
 // by nobody. For a holder, who is the process its text names, if any.
 bool heldByAnother(const fs::path& path, std::optional<long>& who) {
+  if (!namesRegularFile(path)) return false;
   const int descriptor = ::open(path.c_str(), O_RDONLY | kOpenFlags);
   if (descriptor < 0) return false;
   const bool held =
@@ -141,27 +149,21 @@ std::string FileLock::takeLockFile() {
 // data file only once it holds the lock file, so this one looks at the
 // lock file once it holds the data file: of two at once, one sees the other.
 void FileLock::takeDataFile(const std::string& lockFileProblem) {
-  const int descriptor = ::open(dataFile_.c_str(), O_RDONLY | kOpenFlags);
-  const int openError = errno;
   outcome_ = Outcome::impossible;
-  if (descriptor < 0) {
-    reason_ = lockFileProblem + " and " + nameOf(dataFile_) +
-              (openError == ENOENT ? " is not there" : " cannot be opened" + because(openError));
-    return;
-  }
-  if (!isRegular(descriptor)) {
-    ::close(descriptor);
-    reason_ = lockFileProblem + " and " + nameOf(dataFile_) + " is not a regular file";
-    return;
-  }
+  const auto refuse = [&](const std::string& why) {
+    reason_ = lockFileProblem + " and " + nameOf(dataFile_) + why;
+  };
+  struct stat info {};
+  if (::lstat(dataFile_.c_str(), &info) != 0)
+    return refuse(errno == ENOENT ? " is not there" : " cannot be looked at" + because(errno));
+  if (!S_ISREG(info.st_mode)) return refuse(" is not a regular file");
+  const int descriptor = ::open(dataFile_.c_str(), O_RDONLY | kOpenFlags);
+  if (descriptor < 0) return refuse(" cannot be opened" + because(errno));
   if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     const int lockError = errno;
     ::close(descriptor);
-    if (lockError == EWOULDBLOCK) {
-      outcome_ = Outcome::inUse;
-      return;
-    }
-    reason_ = lockFileProblem + " and " + nameOf(dataFile_) + " cannot be locked" + because(lockError);
+    if (lockError != EWOULDBLOCK) return refuse(" cannot be locked" + because(lockError));
+    outcome_ = Outcome::inUse;
     return;
   }
   descriptor_ = descriptor;

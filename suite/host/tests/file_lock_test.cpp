@@ -1,6 +1,7 @@
 #include "suite/host/io/file_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -102,13 +103,21 @@ TEST(FileLock, InAFolderThatCannotBeWrittenTheFileItselfIsLockedOrWhyNotIsSaid) 
     EXPECT_EQ(reader.outcome(), Outcome::inUse);
     EXPECT_EQ(reader.holder(), ::getpid());
   }
+  // Nor is a named pipe in its place a file to lock.
   fs::remove(profile);
-  const testing::ReadOnlyFolder readOnly(dir.path());
-  ASSERT_TRUE(readOnly.readOnly()) << kNotReadOnly;
-  const FileLock none(profile);
-  EXPECT_EQ(none.outcome(), Outcome::impossible);
-  EXPECT_TRUE(none.reason().starts_with("pl.lck cannot be made (")) << none.reason();
-  EXPECT_TRUE(none.reason().ends_with(") and pl.dat is not there")) << none.reason();
+  for (const bool pipe : {false, true}) {
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+    }
+    const testing::ReadOnlyFolder readOnly(dir.path());
+    ASSERT_TRUE(readOnly.readOnly()) << kNotReadOnly;
+    const FileLock none(profile);
+    EXPECT_EQ(none.outcome(), Outcome::impossible);
+    EXPECT_TRUE(none.reason().starts_with("pl.lck cannot be made (")) << none.reason();
+    EXPECT_TRUE(
+        none.reason().ends_with(pipe ? ") and pl.dat is not a regular file" : ") and pl.dat is not there"))
+        << none.reason();
+  }
 }
 
 }  // namespace
