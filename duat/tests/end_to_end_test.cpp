@@ -152,7 +152,10 @@ TEST_F(DuatEndToEndTest, AltHHangsUpInTheMiddleOfAFloodAndTheCaptureHoldsWhatCam
 }
 
 TEST_F(DuatEndToEndTest, TheMenuStartsDuatWithTheStateFileAndEscBringsItBack) {
-  ASSERT_TRUE(tmux.start(kMenu, {"state.txt"}, files.dir(), {{"AV_COM1", modem.devicePath()}}));
+  // The menu keeps the state's date when it is fixed, so the state is as the test wrote it.
+  ASSERT_TRUE(tmux.start(
+      kMenu, {"state.txt"}, files.dir(),
+      {{"AV_COM1", modem.devicePath()}, {"AV_SUITE_DATE", suite::testing::StateFileFields{}.suiteDate}}));
   ASSERT_TRUE(tmux.waitFor("S U I T E   M E N U")) << tmux.screen();
   ASSERT_TRUE(shows({"5"}, "D U A T   C O M M U N I C A T I O N"));
   ASSERT_TRUE(shows({"Down"}, "Type of dialing: TONE"));

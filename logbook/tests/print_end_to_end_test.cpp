@@ -36,6 +36,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 const std::vector<std::string> kAircraft = {"N4321K CESSNA 172", "N55PA PIPER SENECA", "N12AB DECATHLON",
                                             "N733TW CESSNA 210"};
 const std::string kState = suite::testing::stateFileText({.aircraft = kAircraft});
+// The date of kState, which the menu keeps when it is started with it fixed.
+const std::string kSuiteDate = "12-25-89";
 
 // What the same report prints on the virtual platform from the same files.
 std::string reportOnTheVirtualPlatform(const fs::path& dir) {
@@ -85,8 +87,8 @@ TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookIntoThePrinterFile) {
   const fs::path printerFile = dir.path() / "printed.prn";
 
   TmuxDriver tmux;
-  ASSERT_TRUE(
-      tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", printerFile.string()}}));
+  ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(),
+                         {{"AV_LPT1", printerFile.string()}, {"AV_SUITE_DATE", kSuiteDate}}));
   ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
 
@@ -117,8 +119,8 @@ TEST_F(PrintEndToEnd, CommandThatEndsMidReportIsAPrinterProblem) {
   writeFile(dir.path() / "pllog.dat", log);
 
   TmuxDriver tmux;
-  ASSERT_TRUE(
-      tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", "|head -c 100 > head.txt"}}));
+  ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(),
+                         {{"AV_LPT1", "|head -c 100 > head.txt"}, {"AV_SUITE_DATE", kSuiteDate}}));
   ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
   ASSERT_TRUE(tmux.waitFor("The printer reports an I/O error.")) << tmux.screen();
   ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
@@ -141,7 +143,7 @@ TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookAsAPdf) {
 
   TmuxDriver tmux;
   ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(),
-                         {{"AV_LPT1", "pdf:pdfs"}, {"PAPERSIZE", "a4"}}));
+                         {{"AV_LPT1", "pdf:pdfs"}, {"PAPERSIZE", "a4"}, {"AV_SUITE_DATE", kSuiteDate}}));
   ASSERT_NO_FATAL_FAILURE(printAllEntries(tmux));
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
   const std::vector<fs::path> pdfs = suite::testing::pdfFilesIn(dir.path() / "pdfs");
@@ -155,7 +157,8 @@ TEST_F(PrintEndToEnd, MenuPrintsTheDemoLogbookAsAPdf) {
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
 
   TmuxDriver unwritable;
-  ASSERT_TRUE(unwritable.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", "pdf:/proc"}}));
+  ASSERT_TRUE(unwritable.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(),
+                               {{"AV_LPT1", "pdf:/proc"}, {"AV_SUITE_DATE", kSuiteDate}}));
   ASSERT_NO_FATAL_FAILURE(printAllEntries(unwritable));
   ASSERT_TRUE(unwritable.waitFor("Printer Problem")) << unwritable.screen();
   ASSERT_TRUE(unwritable.waitFor("Totals only")) << unwritable.screen();

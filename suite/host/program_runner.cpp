@@ -1,5 +1,7 @@
 #include "suite/host/program_runner.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
+#include "suite/ui/dialogs.h"
+#include "suite/ui/key_wait.h"
 #include "suite/ui/menu_return.h"
 
 namespace suite::host {
@@ -92,12 +96,52 @@ std::optional<FileLock> lockHeldFile(const std::optional<std::string>& dosName) 
   return std::optional<FileLock>(std::in_place, file.path);
 }
 
-void reportInUse(const std::string& name, const HeldFile& held, const std::string& dosName,
-                 const FileLock& lock) {
-  const std::optional<long> holder = lock.holder();
-  tell(name + ": " + held.description + ' ' + dosName + " is in use by another program" +
-       (holder ? " (process " + std::to_string(*holder) + ')' : std::string()) +
-       "; end that one, then start " + name + " again\n");
+// Why a program may not run on its held file: the line for standard error
+// and the three of the notice on the screen.
+struct Refusal {
+  std::string line;
+  std::array<std::string, 3> notice;
+};
+
+std::string withCapital(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+// Nothing when the program may run on the file.
+std::optional<Refusal> refusalOf(const std::string& name, const HeldFile& held, const std::string& dosName,
+                                 const FileLock& lock) {
+  const std::string file = held.description + ' ' + dosName;
+  if (lock.outcome() == FileLock::Outcome::impossible) {
+    const std::string& reason = lock.reason();
+    const std::size_t split = std::min(reason.find(" and "), reason.size());
+    return Refusal{file + " cannot be locked against a second program: " + reason,
+                   {withCapital(file) + " cannot be locked:", reason.substr(0, split),
+                    split < reason.size() ? reason.substr(split + 1) + "." : std::string()}};
+  }
+  if (lock.outcome() != FileLock::Outcome::inUse) return std::nullopt;
+  const std::string process = lock.holder() ? "(process " + std::to_string(*lock.holder()) + ")" : "";
+  const std::string advice = "end that one, then start " + name + " again";
+  return Refusal{
+      file + " is in use by another program" + (process.empty() ? "" : " " + process) + "; " + advice,
+      {withCapital(file) + " is in use by another program", process, withCapital(advice) + "."}};
+}
+
+// A refusal at a start from the menu: said on the screen as the programs'
+// other early ends are, then back to the menu on any key.
+void showRefusal(Platform& platform, const SuiteState& state, const HeldFile& held, const Refusal& refusal) {
+  platform.colors = state.colors;
+  showNotice(platform, {refusal.notice[0], refusal.notice[1], refusal.notice[2], "",
+                        "Press any key to return to the menu."});
+  waitAnyKey(platform);
+  platform.console.clear();
+  if (held.checksDataDisk) returnToMenu(platform, state);
+  throw ProgramEnd{ProgramEnd::Next::startMenu};
+}
+
+bool startedFromMenu() {
+  const char* setting = std::getenv(kStartedFromMenuSetting);
+  return setting != nullptr && *setting != 0;
 }
 
 }  // namespace
@@ -128,13 +172,19 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   }
   const std::optional<std::string> heldName = held.dosName ? held.dosName(state) : std::nullopt;
   std::optional<FileLock> lock = lockHeldFile(heldName);
-  if (lock && lock->outcome() == FileLock::Outcome::inUse) {
-    reportInUse(name, held, *heldName, *lock);
-    return kFailed;
+  const std::optional<Refusal> refusal = lock ? refusalOf(name, held, *heldName, *lock) : std::nullopt;
+  if (refusal) {
+    tell(name + ": " + refusal->line + "\n");
+    if (!startedFromMenu()) return kFailed;
   }
 
   const Outcome outcome = runOnPlatform(
-      name, [&](Platform& platform) { program(platform, state); }, documents);
+      name,
+      [&](Platform& platform) {
+        if (refusal) showRefusal(platform, state, held, *refusal);
+        program(platform, state);
+      },
+      documents);
   if (endNotes) {
     for (const std::string& note : endNotes()) tell(name + ": " + note + "\n");
   }

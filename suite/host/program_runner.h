@@ -14,17 +14,26 @@ namespace suite::host {
 
 // The data file a program keeps to itself while it runs: its DOS name as
 // the state places it (nothing when the state names none), and what it is,
-// for the refusal of a second start ("the logbook").
+// for the refusal of a second start ("the logbook"). checksDataDisk: the
+// program's way back to the menu makes sure of the data disk first.
 struct HeldFile {
   std::function<std::optional<std::string>(const SuiteState&)> dosName;
   std::string description;
+  bool checksDataDisk = false;
 };
+
+// The setting the menu program gives the programs it starts, so that one
+// refused at its start goes back to the menu instead of to the shell.
+constexpr const char* kStartedFromMenuSetting = "AV_FROM_MENU";
 
 // Runs a program of the suite that borrows the suite state: argv[1] names the
 // state file. The held file is locked for the run (FileLock) before the
-// terminal is touched: when another program holds it, this one says so on
-// standard error, draws nothing and ends with status 1; the lock is given up
-// on every way out, before the menu program is started in this one's place.
+// terminal is touched: when another program holds it, or no lock can be had,
+// this one says so on standard error; started by hand it then draws nothing
+// and ends with status 1, started from the menu (kStartedFromMenuSetting) it
+// shows the same on the screen and goes back to the menu on a key. The lock
+// is given up on every way out, before the menu program is started in this
+// one's place.
 // Sets up the terminal, clock, disk and printers, runs program, and catches
 // the program end: the terminal is restored on every way out (signals and
 // crashes included); on a start of the menu program the state is written

@@ -135,6 +135,7 @@ void StateFile::update(const SuiteState& state) {
     const std::optional<std::string> current = field(name);
     if (valueOf(current.value_or("")) != state.option(index)) setField(name, optionText(state.option(index)));
   }
+  if (field("suiteDate").value_or("") != state.suiteDate) setField("suiteDate", state.suiteDate);
 }
 
 void StateFile::setField(std::string_view name, std::string_view value) {

@@ -77,6 +77,27 @@ TEST(StateFile, MissingFieldIsAddedAtTheEnd) {
   }
 }
 
+// The menu's new date goes into the date's own line, with its line end;
+// a file without one gets it at the end.
+TEST(StateFile, ANewSuiteDateRewritesItsLineAlone) {
+  const struct {
+    std::string file;
+    std::string written;
+  } cases[] = {
+      {"# mine\r\nsuiteDate=12-25-89\r\noption.20=1\r\n", "# mine\r\nsuiteDate=01-03-27\r\noption.20=1\r\n"},
+      {"option.20=1\nsuiteDate=\nx=y", "option.20=1\nsuiteDate=01-03-27\nx=y"},
+      {"option.20=1", "option.20=1\nsuiteDate=01-03-27\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    StateFile file = StateFile::parse(c.file);
+    SuiteState state = file.state();
+    state.suiteDate = "01-03-27";
+    file.update(state);
+    EXPECT_EQ(file.bytes(), c.written);
+  }
+}
+
 TEST(StateFile, ANameOnTwoLinesIsReadAndWrittenOnItsFirst) {
   const std::string twice = "option.20=1\nsuiteDate=12-25-89\noption.20=3\nsuiteDate=\n";
   StateFile file = StateFile::parse(twice);

@@ -60,7 +60,9 @@ TEST(EndSignals, EveryProgramLeavesInOrderFromAKeyWait) {
     for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 143}}) {
       files.writeFile("state.ini", suite::testing::stateFileText({.logbookFunction = 1}));
       TmuxDriver tmux;
-      ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/" + started.program, started.arguments, files.dir()));
+      // The state's own date fixed, so that the menu leaves the state as it is.
+      ASSERT_TRUE(tmux.start(SUITE_BIN_DIR "/" + started.program, started.arguments, files.dir(),
+                             {{"AV_SUITE_DATE", suite::testing::StateFileFields{}.suiteDate}}));
       ASSERT_TRUE(tmux.waitFor(started.shown)) << started.program << "\n" << tmux.screen();
       ASSERT_EQ(::kill(tmux.pid(), signal), 0);
       ASSERT_TRUE(tmux.waitForExit()) << started.program << "\n" << tmux.screen();

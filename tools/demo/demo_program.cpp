@@ -1,5 +1,6 @@
 #include "tools/demo/demo_program.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
 #include "tools/demo/demo_layout.h"
+#include "tools/menu/suite_date.h"
 
 namespace demo {
 namespace fs = std::filesystem;
@@ -41,8 +43,14 @@ int runDemoProgram(int argc, char** argv) {
   }
   suite::host::PosixDisk demoDisk(directory, {});
   suite::host::PosixDisk dataDisk(data, {});
+  // A fixed suite date lays the logbook out around it, as the menu keeps it.
+  const menu::FixedDate fixed = menu::fixedSuiteDate(std::getenv(menu::kFixedDateSetting));
+  if (!fixed.problem.empty()) {
+    std::cerr << "avdemo: " << fixed.problem << '\n';
+    return kFailed;
+  }
   suite::host::SystemClock clock;
-  const DemoLayout layout = layOutDemo(demoDisk, dataDisk, clock.now());
+  const DemoLayout layout = layOutDemo(demoDisk, dataDisk, fixed.day ? *fixed.day : clock.now());
   for (const std::string& made : layout.made) std::cout << "avdemo: made " << made << '\n';
   for (const std::string& why : layout.failures) std::cerr << "avdemo: " << why << '\n';
   if (!layout.ok()) return kFailed;

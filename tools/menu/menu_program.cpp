@@ -1,5 +1,7 @@
 #include "tools/menu/menu_program.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/program_runner.h"
 #include "tools/menu/menu_screen.h"
+#include "tools/menu/suite_date.h"
 
 namespace menu {
 namespace {
@@ -24,18 +27,35 @@ struct MenuRun {
   int failedStatus = 0;
 };
 
+// The state file with the suite date of today (or the fixed date), made
+// when there is none and written only when the date changes.
+std::string datedStateFile(const std::string& statePath, const suite::CalendarTime& today) {
+  std::string bytes;
+  if (!suite::host::readHostFile(statePath, bytes).ok()) {
+    bytes = newStateFile(today);
+    if (const suite::DiskStatus made = suite::host::replaceHostFile(statePath, bytes); !made.ok())
+      throw std::runtime_error("cannot create the state file " + statePath + ": " + made.reason);
+    return bytes;
+  }
+  suite::StateFile file = suite::StateFile::parse(bytes);
+  suite::SuiteState state = file.state();
+  state.suiteDate = suiteDateOf(today);
+  file.update(state);
+  const std::string dated = file.bytes();
+  if (dated == bytes) return bytes;
+  if (const suite::DiskStatus written = suite::host::replaceHostFile(statePath, dated); !written.ok())
+    throw std::runtime_error("cannot write today's date into the state file " + statePath + ": " +
+                             written.reason);
+  return dated;
+}
+
 // Shows the menu once; a logbook choice is written into the state file
 // first, as the logbook reads it from there.
-MenuRun chooseOnce(int argc, char** argv, const std::string& statePath, const std::string& notice) {
+MenuRun chooseOnce(int argc, char** argv, const std::string& statePath, const std::string& notice,
+                   const FixedDate& fixed) {
   MenuRun run;
   run.failedStatus = suite::host::runPlainProgram(argc, argv, [&](suite::Platform& platform) {
-    std::string bytes;
-    if (!suite::host::readHostFile(statePath, bytes).ok()) {
-      bytes = newStateFile(platform.clock.now());
-      if (!suite::host::replaceHostFile(statePath, bytes).ok()) {
-        throw std::runtime_error("cannot create the state file " + statePath);
-      }
-    }
+    const std::string bytes = datedStateFile(statePath, fixed.day ? *fixed.day : platform.clock.now());
     suite::StateFile file = suite::StateFile::parse(bytes);
     suite::SuiteState state = file.state();
     platform.colors = state.colors;
@@ -56,9 +76,15 @@ MenuRun chooseOnce(int argc, char** argv, const std::string& statePath, const st
 
 int runMenuProgram(int argc, char** argv) {
   const std::string statePath = argc > 1 ? argv[1] : kDefaultStateFile;
+  const FixedDate fixed = fixedSuiteDate(std::getenv(kFixedDateSetting));
+  if (!fixed.problem.empty()) {
+    std::fputs(("avrt: " + fixed.problem + "\n").c_str(), stderr);
+    return 1;
+  }
+  suite::host::setSetting(suite::host::kStartedFromMenuSetting, "1", true);
   std::string notice;
   for (;;) {
-    const MenuRun run = chooseOnce(argc, argv, statePath, notice);
+    const MenuRun run = chooseOnce(argc, argv, statePath, notice, fixed);
     if (run.failedStatus != 0) return run.failedStatus;
     const std::optional<MenuChoice> choice = run.choice;
     if (!choice || *choice == MenuChoice::quit) return 0;

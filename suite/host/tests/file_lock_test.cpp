@@ -1,12 +1,14 @@
 #include "suite/host/io/file_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "testing/doubles/read_only_folder.h"
 #include "testing/doubles/test_platform.h"
 
 namespace suite::host {
@@ -64,6 +66,58 @@ TEST(FileLock, IsTakenOverBesideTheLinkedFileOrGoneWithout) {
   EXPECT_EQ(FileLock(dir.path() / "synced" / "pl.dat").outcome(), Outcome::inUse);
 
   EXPECT_EQ(FileLock(dir.path() / "missing" / "pl.dat").outcome(), Outcome::unlocked);
+}
+
+constexpr const char* kNotReadOnly =
+    "the folder cannot be made read-only here (as root, it needs a bind mount)";
+
+// Where no lock file can be made (a folder that may not be written), the
+// data file itself is locked: one hold at a time there too, and one that
+// takes the lock file once the folder may be written sees that hold. A lock
+// file made before the folder became read-only is still the lock. Without
+// the data file there is nothing to lock: no hold, and why.
+TEST(FileLock, InAFolderThatCannotBeWrittenTheFileItselfIsLockedOrWhyNotIsSaid) {
+  testing::TempDirectory dir;
+  const fs::path profile = dir.path() / "pl.dat";
+  std::ofstream(profile) << "profile";
+  {
+    testing::ReadOnlyFolder readOnly(dir.path());
+    ASSERT_TRUE(readOnly.readOnly()) << kNotReadOnly;
+    std::optional<FileLock> first(std::in_place, profile);
+    ASSERT_EQ(first->outcome(), Outcome::held);
+    EXPECT_TRUE(first->holdsTheFileItself());
+    EXPECT_EQ(FileLock(profile).outcome(), Outcome::inUse);
+    readOnly.makeWritable();
+    EXPECT_EQ(FileLock(profile).outcome(), Outcome::inUse);
+    EXPECT_FALSE(fs::exists(dir.path() / "pl.lck")) << "given up with the refusal";
+    first.reset();
+    EXPECT_EQ(testing::fileBytes(profile), "profile");
+  }
+  {
+    const FileLock writer(profile);
+    ASSERT_EQ(writer.outcome(), Outcome::held);
+    EXPECT_FALSE(writer.holdsTheFileItself());
+    const testing::ReadOnlyFolder readOnly(dir.path());
+    ASSERT_TRUE(readOnly.readOnly()) << kNotReadOnly;
+    const FileLock reader(profile);
+    EXPECT_EQ(reader.outcome(), Outcome::inUse);
+    EXPECT_EQ(reader.holder(), ::getpid());
+  }
+  // Nor is a named pipe in its place a file to lock.
+  fs::remove(profile);
+  for (const bool pipe : {false, true}) {
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+    }
+    const testing::ReadOnlyFolder readOnly(dir.path());
+    ASSERT_TRUE(readOnly.readOnly()) << kNotReadOnly;
+    const FileLock none(profile);
+    EXPECT_EQ(none.outcome(), Outcome::impossible);
+    EXPECT_TRUE(none.reason().starts_with("pl.lck cannot be made (")) << none.reason();
+    EXPECT_TRUE(
+        none.reason().ends_with(pipe ? ") and pl.dat is not a regular file" : ") and pl.dat is not there"))
+        << none.reason();
+  }
 }
 
 }  // namespace
