@@ -123,7 +123,9 @@ CursesTerminal::CursesTerminal() {
   keyok(KEY_MOUSE, FALSE);
   // No meta(): ncurses keeps all eight bits on an 8-bit line already, and the
   // meta mode it would switch on makes some terminals send Alt+letter as a
-  // UTF-8 letter with an accent instead of Esc and the letter.
+  // UTF-8 letter with an accent instead of Esc and the letter. A terminal
+  // set to send 8-bit meta says so through the user's setting.
+  decoder_.eightBitMeta(sendsEightBitMeta(std::getenv("AV_8BIT_META")));
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);
@@ -293,6 +295,8 @@ int CursesTerminal::pump() {
 }
 
 std::optional<Key> CursesTerminal::takeKey() {
+  // Input that gave no key: one beep for all that came together.
+  if (decoder_.takeRefused() > 0) beep();
   while (std::optional<Key> key = decoder_.take()) {
     if (!small_) return key;
     // The screen cannot be seen: nothing may act on a key typed at it.
@@ -354,7 +358,7 @@ Wake CursesTerminal::waitForInput(std::span<const int> descriptors, int timeoutM
 bool CursesTerminal::keyWaiting() {
   if (screen_ == nullptr) return false;
   pump();
-  if (small_) takeKey();
+  if (small_ || !decoder_.hasKey()) takeKey();
   return decoder_.hasKey() || decoder_.unsettled();
 }
 

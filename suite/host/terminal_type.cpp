@@ -34,6 +34,10 @@ std::optional<std::string> noFileCanBeOpened() {
 
 bool carriesFullScreen() { return hasString("cup") && hasString("clear"); }
 
+bool sendsEightBitMeta(const char* setting) {
+  return setting != nullptr && *setting != '\0' && tigetflag("km") > 0;
+}
+
 std::optional<std::string> unusableTerminalType(const char* term) {
   if (term == nullptr || *term == '\0') return "TERM is not set; set it to the type of this terminal";
   const std::string named = std::string("the terminal type TERM=") + term;

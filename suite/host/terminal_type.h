@@ -18,4 +18,11 @@ std::optional<std::string> unusableTerminalType(const char* term);
 // screen, as a full screen needs.
 bool carriesFullScreen();
 
+// Whether Alt with a key comes as the key's byte with the high bit set: the
+// description in use has a meta key (km) and the user's setting (the value
+// of AV_8BIT_META; null when unset) is set and not empty. Terminals send Esc
+// and the key by default, and a high byte is more often a letter of another
+// character set than Alt.
+bool sendsEightBitMeta(const char* setting);
+
 }  // namespace suite::host
