@@ -25,4 +25,11 @@ bool carriesFullScreen();
 // character set than Alt.
 bool sendsEightBitMeta(const char* setting);
 
+// Whether the screen may carry UTF-8: the locale's character set (codeset,
+// as nl_langinfo names it) is UTF-8 and the terminal type is no DEC VT
+// (vt52, vt100, vt220 ...), which knows only its own character sets. Else
+// lines and boxes are drawn in the terminal's line-drawing set and every
+// other glyph as an ASCII character.
+bool drawsUtf8(const char* codeset, const char* term);
+
 }  // namespace suite::host

@@ -31,5 +31,25 @@ TEST(TerminalType, EightBitMetaNeedsTheMetaKeyAndTheSetting) {
   }
 }
 
+TEST(TerminalType, UnicodeIsDrawnOnlyInAUtf8LocaleOnATerminalThatKnowsIt) {
+  const struct {
+    const char* codeset;
+    const char* term;
+    bool utf8;
+  } cases[] = {
+      {"UTF-8", "xterm-256color", true},  {"UTF-8", "linux", true},
+      {"UTF-8", "vte-256color", true},    {"UTF-8", "vt", true},
+      {"UTF-8", nullptr, true},           {"ANSI_X3.4-1968", "xterm", false},
+      {"ISO-8859-1", "linux", false},     {"UTF-8", "vt100", false},
+      {"UTF-8", "vt220", false},          {"UTF-8", "vt52", false},
+      {nullptr, "xterm-256color", false},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(drawsUtf8(each.codeset, each.term), each.utf8)
+        << (each.codeset != nullptr ? each.codeset : "no codeset") << " "
+        << (each.term != nullptr ? each.term : "unset");
+  }
+}
+
 }  // namespace
 }  // namespace suite::host
