@@ -147,7 +147,7 @@ CursesTerminal::CursesTerminal() {
   // meta mode it would switch on makes some terminals send Alt+letter as a
   // UTF-8 letter with an accent instead of Esc and the letter. A terminal
   // set to send 8-bit meta says so through the user's setting.
-  decoder_.eightBitMeta(sendsEightBitMeta(std::getenv("AV_8BIT_META")));
+  decoder_.eightBitMeta(sendsEightBitMeta());
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);

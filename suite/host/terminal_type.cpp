@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +40,8 @@ bool carriesFullScreen() { return hasString("cup") && hasString("clear"); }
 bool sendsEightBitMeta(const char* setting) {
   return setting != nullptr && *setting != '\0' && tigetflag("km") > 0;
 }
+
+bool sendsEightBitMeta() { return sendsEightBitMeta(std::getenv("AV_8BIT_META")); }
 
 bool drawsUtf8(const char* codeset, const char* term) {
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) return false;

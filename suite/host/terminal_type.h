@@ -24,6 +24,8 @@ bool carriesFullScreen();
 // and the key by default, and a high byte is more often a letter of another
 // character set than Alt.
 bool sendsEightBitMeta(const char* setting);
+// The same with the user's setting as the environment holds it.
+bool sendsEightBitMeta();
 
 // Whether the screen may carry UTF-8: the locale's character set (codeset,
 // as nl_langinfo names it) is UTF-8 and the terminal type is no DEC VT

@@ -131,6 +131,10 @@ TEST(TerminalKeys, AHighByteIsAltOnlyWhereTheTerminalIsSetToSendEightBitMeta) {
     const std::string drawn = screen.keptBytes();
     EXPECT_EQ(static_cast<std::size_t>(std::count(drawn.begin(), drawn.end(), '\a')), each.bells);
     EXPECT_EQ(screen.holds(U"#1 Alt+Q = 0,16"), each.bells == 0) << screen.shown();
+    // The tool says which form of Alt it reads.
+    EXPECT_EQ(screen.rowHolds(2, U"Alt: Esc and the key, or the key with the eighth bit set"),
+              each.bells == 0)
+        << screen.shown();
   }
 }
 
