@@ -82,7 +82,7 @@ class KeyDecoder {
   void eightBitMeta(bool sends) { eightBitMeta_ = sends; }
   void feed(InputEvent event);
   // No more input came within the short delay: a waiting Esc is a lone Esc and
-  // a waiting high byte is a meta key.
+  // a waiting lead byte alone is a meta key or refused.
   void settle();
   // True while an Esc or the start of a character waits for what follows; the
   // caller then waits the short delay for more input before calling settle.
