@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -18,6 +19,7 @@
 
 #include "suite/host/curses_keys.h"
 #include "suite/host/end_signals.h"
+#include "suite/host/line_drawing.h"
 #include "suite/host/terminal_guard.h"
 #include "suite/host/terminal_type.h"
 #include "suite/text/cp437.h"
@@ -34,14 +36,34 @@ constexpr int kGoneAfterEmptyWakes = 10;
 // White on black, the colours of the PC's blank screen.
 constexpr std::uint8_t kPlainAttribute = 0x07;
 
-// Glyphs need a UTF-8 locale; when the user's is another, the character
-// handling is UTF-8 all the same (the terminals of today speak it). Only the
-// character handling follows the user: numbers in the data files are read
-// and written with a point whatever the user's locale, and no other part of
-// the locale is loaded at start.
-void useUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+// Whether the name of the locale the user asked for says UTF-8, as
+// "en_US.UTF-8" or "de_DE.utf8" do.
+bool namedUtf8(const char* name) {
+  std::string lower = name != nullptr ? name : "";
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The locale's character handling, and whether the screen may carry UTF-8.
+// Only the character handling follows the user: numbers in the data files
+// are read and written with a point whatever the user's locale, and no other
+// part of the locale is loaded at start. A UTF-8 locale that is not
+// installed is C.UTF-8. Where the screen may not carry UTF-8 the handling is
+// that of the C locale, so that ncurses writes nothing but ASCII and the
+// terminal's line-drawing set.
+bool takeCharacterHandling() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    const char* asked = nullptr;
+    for (const char* setting : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      asked = std::getenv(setting);
+      if (asked != nullptr && *asked != '\0') break;
+    }
+    if (namedUtf8(asked)) std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  const bool utf8 = drawsUtf8(nl_langinfo(CODESET), std::getenv("TERM"));
+  if (!utf8) std::setlocale(LC_CTYPE, "C");
+  return utf8;
 }
 
 // The terminfo strings that leave the full-screen mode, for the signal guard.
@@ -88,7 +110,7 @@ std::optional<int> readyDescriptor(const std::vector<pollfd>& polls) {
 }  // namespace
 
 CursesTerminal::CursesTerminal() {
-  useUtf8Locale();
+  utf8_ = takeCharacterHandling();
   termios mode{};
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &mode) != 0) {
     throw std::runtime_error("standard input and output must be a terminal");
@@ -123,7 +145,9 @@ CursesTerminal::CursesTerminal() {
   keyok(KEY_MOUSE, FALSE);
   // No meta(): ncurses keeps all eight bits on an 8-bit line already, and the
   // meta mode it would switch on makes some terminals send Alt+letter as a
-  // UTF-8 letter with an accent instead of Esc and the letter.
+  // UTF-8 letter with an accent instead of Esc and the letter. A terminal
+  // set to send 8-bit meta says so through the user's setting.
+  decoder_.eightBitMeta(sendsEightBitMeta());
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   set_escdelay(kSettleMs);
@@ -192,15 +216,28 @@ bool CursesTerminal::tooSmall() const { return LINES < Console::kRows || COLS < 
 
 namespace {
 
-cchar_t glyphOf(ColorPairs& colors, Cell cell) {
+// A cell as ncurses draws it: its glyph, or where the screen may not carry
+// UTF-8 the line-drawing character (ncurses' own form of it, which is the
+// ASCII one on a terminal without that character) or the ASCII stand-in.
+cchar_t glyphOf(ColorPairs& colors, Cell cell, bool utf8) {
   const CellLook look = colors.lookOf(cell.attr);
   attr_t attributes = A_NORMAL;
   if (look.bold) attributes |= A_BOLD;
   if (look.blink) attributes |= A_BLINK;
   if (look.reverse) attributes |= A_REVERSE;
-  const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+  std::array<wchar_t, CCHARW_MAX + 1> text{};
+  if (utf8) {
+    text[0] = static_cast<wchar_t>(cp437ToUnicode(cell.ch));
+  } else if (const char letter = lineDrawingLetter(cell.ch); letter != '\0') {
+    attr_t lineAttributes = A_NORMAL;
+    short linePair = 0;
+    getcchar(NCURSES_WACS(letter), text.data(), &lineAttributes, &linePair, nullptr);
+    attributes |= lineAttributes;
+  } else {
+    text[0] = static_cast<wchar_t>(cp437AsciiStandIn(cell.ch));
+  }
   cchar_t glyph{};
-  setcchar(&glyph, text, attributes, look.pair, nullptr);
+  setcchar(&glyph, text.data(), attributes, look.pair, nullptr);
   return glyph;
 }
 
@@ -213,8 +250,9 @@ void CursesTerminal::drawRun(int row, int first, int last) {
     const auto at = static_cast<std::size_t>(column - first);
     const std::size_t index = rowStart + static_cast<std::size_t>(column);
     // Runs of one cell (blanks above all) take the glyph made for the first.
-    glyphs[at] = column > first && shown_[index] == shown_[index - 1] ? glyphs[at - 1]
-                                                                      : glyphOf(colors_, shown_[index]);
+    glyphs[at] = column > first && shown_[index] == shown_[index - 1]
+                     ? glyphs[at - 1]
+                     : glyphOf(colors_, shown_[index], utf8_);
   }
   // Copied in as they are: every glyph is a printing character of one column
   // and every look names its colours, so the window's background adds nothing.
@@ -293,6 +331,8 @@ int CursesTerminal::pump() {
 }
 
 std::optional<Key> CursesTerminal::takeKey() {
+  // Input that gave no key: one beep for all that came together.
+  if (decoder_.takeRefused() > 0) beep();
   while (std::optional<Key> key = decoder_.take()) {
     if (!small_) return key;
     // The screen cannot be seen: nothing may act on a key typed at it.
@@ -354,7 +394,7 @@ Wake CursesTerminal::waitForInput(std::span<const int> descriptors, int timeoutM
 bool CursesTerminal::keyWaiting() {
   if (screen_ == nullptr) return false;
   pump();
-  if (small_) takeKey();
+  if (small_ || !decoder_.hasKey()) takeKey();
   return decoder_.hasKey() || decoder_.unsettled();
 }
 

@@ -20,7 +20,9 @@ class TerminalGuard;
 class EndSignals;
 
 // The terminal the programs run on, through ncurses: raw mode (Ctrl+C is a
-// key, not a signal), every CP437 byte drawn as its Unicode glyph, the PC
+// key, not a signal), every CP437 byte drawn as its Unicode glyph (where the
+// locale or the terminal takes no UTF-8, lines and boxes in the terminal's
+// line-drawing set and the rest as ASCII stand-ins), the PC
 // colours mapped to the terminal's, and only changed cells drawn. A terminal
 // smaller than 80 x 25 shows a plain notice instead until it is made larger;
 // keys typed meanwhile are refused with the bell. Key waits block in poll()
@@ -88,6 +90,7 @@ class CursesTerminal : public Terminal {
   sigset_t waitMask_{};
   ColorPairs colors_;
   KeyDecoder decoder_;
+  bool utf8_ = true;  // the screen may carry UTF-8
   std::array<Cell, Console::kRows * Console::kColumns> shown_{};
   Cursor cursor_;
   bool everRendered_ = false;

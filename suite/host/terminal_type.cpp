@@ -5,8 +5,11 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace suite::host {
 namespace {
@@ -33,6 +36,20 @@ std::optional<std::string> noFileCanBeOpened() {
 }  // namespace
 
 bool carriesFullScreen() { return hasString("cup") && hasString("clear"); }
+
+bool sendsEightBitMeta(const char* setting) {
+  return setting != nullptr && *setting != '\0' && tigetflag("km") > 0;
+}
+
+bool sendsEightBitMeta() { return sendsEightBitMeta(std::getenv("AV_8BIT_META")); }
+
+bool drawsUtf8(const char* codeset, const char* term) {
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) return false;
+  const std::string_view type = term != nullptr ? term : "";
+  const bool decVt =
+      type.size() > 2 && type.starts_with("vt") && std::isdigit(static_cast<unsigned char>(type[2]));
+  return !decVt;
+}
 
 std::optional<std::string> unusableTerminalType(const char* term) {
   if (term == nullptr || *term == '\0') return "TERM is not set; set it to the type of this terminal";

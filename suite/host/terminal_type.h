@@ -18,4 +18,20 @@ std::optional<std::string> unusableTerminalType(const char* term);
 // screen, as a full screen needs.
 bool carriesFullScreen();
 
+// Whether Alt with a key comes as the key's byte with the high bit set: the
+// description in use has a meta key (km) and the user's setting (the value
+// of AV_8BIT_META; null when unset) is set and not empty. Terminals send Esc
+// and the key by default, and a high byte is more often a letter of another
+// character set than Alt.
+bool sendsEightBitMeta(const char* setting);
+// The same with the user's setting as the environment holds it.
+bool sendsEightBitMeta();
+
+// Whether the screen may carry UTF-8: the locale's character set (codeset,
+// as nl_langinfo names it) is UTF-8 and the terminal type is no DEC VT
+// (vt52, vt100, vt220 ...), which knows only its own character sets. Else
+// lines and boxes are drawn in the terminal's line-drawing set and every
+// other glyph as an ASCII character.
+bool drawsUtf8(const char* codeset, const char* term);
+
 }  // namespace suite::host

@@ -276,11 +276,18 @@ void KeyDecoder::onCharacter(char32_t codePoint) {
   // Only the upper half: a typed picture character must not turn into a control key.
   if (std::optional<std::uint8_t> byte = cp437FromUnicode(codePoint); byte && *byte >= 0x80) {
     ready_.push_back(Key::character(*byte));
+  } else {
+    refuse();
   }
 }
 
 void KeyDecoder::onMeta(std::uint8_t byte) {
-  if (std::optional<Key> alt = altKeyOf(static_cast<std::uint8_t>(byte & 0x7F))) ready_.push_back(*alt);
+  const std::optional<Key> alt = altKeyOf(static_cast<std::uint8_t>(byte & 0x7F));
+  if (eightBitMeta_ && alt) {
+    ready_.push_back(*alt);
+  } else {
+    refuse();
+  }
 }
 
 void KeyDecoder::settle() {
@@ -292,9 +299,20 @@ void KeyDecoder::settle() {
     case Sequence::csi:
     case Sequence::consoleFunction: endSequence(keys::kUnknownSequence); break;
   }
-  // A lead byte alone was a meta key; a character broken off later is dropped.
-  if (have_ == 1) onMeta(utf8_[0]);
+  // A lead byte alone is a byte that starts no character; a character broken
+  // off later is refused.
+  if (have_ == 1) {
+    onMeta(utf8_[0]);
+  } else if (have_ > 1) {
+    refuse();
+  }
   have_ = need_ = 0;
+}
+
+int KeyDecoder::takeRefused() {
+  const int refused = refused_;
+  refused_ = 0;
+  return refused;
 }
 
 std::optional<Key> KeyDecoder::take() {

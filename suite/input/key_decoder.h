@@ -65,17 +65,24 @@ std::optional<Key> altKeyOf(std::uint8_t ascii);
 // sequence is keys::kUnknownSequence, never its characters. An Esc with
 // nothing after it is Esc, once the caller reports that the short delay
 // passed (settle); so is an Esc before a control or non-ASCII character, which
-// then follows. A byte with the high bit set that does not start a UTF-8
-// character is an 8-bit meta key.
+// then follows. Alt is Esc and the key, as every terminal sends it by
+// default; a byte with the high bit set that starts no UTF-8 character is
+// Alt with the letter of its low seven bits only on a terminal that sends
+// 8-bit meta (eightBitMeta), else it is refused: a Latin-1 letter or a broken
+// paste must not act as Alt+Q.
 // Backspace is 8 whether 8 or 127 arrives, Enter 13 whether 13 or 10 arrives,
 // Ctrl+letter is 1 to 26. A typed non-ASCII character becomes its code page 437
-// byte (128 to 255); one without such a byte is dropped, as are meta bytes that
-// are not a letter.
+// byte (128 to 255). Input that gives no key (a character without such a
+// byte, one cut off, a byte that starts none, a meta byte that is not a
+// letter) is refused: it is counted, for the caller to beep, and nothing else.
 class KeyDecoder {
  public:
+  // Whether the terminal sends Alt with a key as the key's byte with the high
+  // bit set; off until said.
+  void eightBitMeta(bool sends) { eightBitMeta_ = sends; }
   void feed(InputEvent event);
   // No more input came within the short delay: a waiting Esc is a lone Esc and
-  // a waiting high byte is a meta key.
+  // a waiting lead byte alone is a meta key or refused.
   void settle();
   // True while an Esc or the start of a character waits for what follows; the
   // caller then waits the short delay for more input before calling settle.
@@ -83,6 +90,8 @@ class KeyDecoder {
   bool hasKey() const { return !ready_.empty(); }
   // The next decoded key, oldest first.
   std::optional<Key> take();
+  // How many inputs were refused since the last call.
+  int takeRefused();
 
  private:
   // Where a control sequence stands: after its Esc, inside a CSI (or the
@@ -97,6 +106,7 @@ class KeyDecoder {
   void onAscii(std::uint8_t byte);
   void onCharacter(char32_t codePoint);
   void onMeta(std::uint8_t byte);
+  void refuse() { ++refused_; }
 
   std::deque<Key> ready_;
   Sequence sequence_ = Sequence::none;
@@ -104,6 +114,8 @@ class KeyDecoder {
   std::array<std::uint8_t, 4> utf8_{};
   int have_ = 0;  // bytes of a UTF-8 character received so far
   int need_ = 0;  // bytes it will have
+  bool eightBitMeta_ = false;
+  int refused_ = 0;
 };
 
 }  // namespace suite

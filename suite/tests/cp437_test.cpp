@@ -52,5 +52,26 @@ TEST(Cp437, TypedCharactersFindTheirByte) {
   EXPECT_EQ(cp437FromUnicode(U'\u0085'), std::nullopt);
 }
 
+// A terminal that shows only ASCII gets the nearest character of every glyph.
+TEST(Cp437, EveryGlyphHasAnAsciiStandIn) {
+  const struct {
+    std::uint8_t byte;
+    char standIn;
+  } rows[] = {
+      {0x00, ' '}, {0x01, 'o'}, {0x0F, '*'}, {0x10, '>'}, {0x1A, '>'}, {0x1B, '<'}, {0x1F, 'v'}, {0x20, ' '},
+      {0x41, 'A'}, {0x7E, '~'}, {0x7F, '^'}, {0x80, 'C'}, {0x82, 'e'}, {0x9C, 'L'}, {0xA4, 'n'}, {0xA5, 'N'},
+      {0xB0, '#'}, {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'}, {0xCD, '='}, {0xDA, '+'}, {0xD9, '+'}, {0xDB, '#'},
+      {0xDF, '#'}, {0xE1, 'B'}, {0xE9, 'O'}, {0xF8, 'o'}, {0xFE, '#'}, {0xFF, ' '},
+  };
+  for (const auto& row : rows) EXPECT_EQ(cp437AsciiStandIn(row.byte), row.standIn) << int(row.byte);
+  for (int byte = 0; byte < 256; ++byte) {
+    const char standIn = cp437AsciiStandIn(static_cast<std::uint8_t>(byte));
+    EXPECT_TRUE(standIn >= 0x20 && standIn < 0x7F) << byte;
+    if (byte >= 0x20 && byte < 0x7F) {
+      EXPECT_EQ(standIn, byte);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace suite

@@ -133,6 +133,39 @@ TEST_F(FileCommitTest, AChangeThatFailsPutsTheOthersBackOrLeavesTheCommitPending
   EXPECT_EQ(files(), after);
 }
 
+// A file that someone else removed before it could be put back is as it was
+// before the commit: it counts as put back, and the intent goes.
+TEST_F(FileCommitTest, AFileAlreadyGoneWhenPutBackCountsAsPutBack) {
+  class RemovingFirst : public CrashingDisk {
+   public:
+    RemovingFirst(host::PosixDisk& disk, fs::path gone) : CrashingDisk(disk), gone_(std::move(gone)) {}
+    DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override {
+      fs::remove(gone_);
+      return CrashingDisk::appendFile(dosName, bytes);
+    }
+
+   private:
+    fs::path gone_;
+  };
+  RemovingFirst disk(tp.disk, tp.dir() / "two.dat");
+  disk.refuseWritesOf("log.dat");
+  const CommitResult result = commitChanges(disk, threeFiles(), threeChanges());
+  EXPECT_EQ(result.outcome, Outcome::notDone);
+  EXPECT_EQ(files(), before);
+}
+
+// A drive or directory that is not there holds no intent: the start goes on
+// to the owner's own reading, which says the files are not there.
+TEST_F(FileCommitTest, AMissingDirectoryHoldsNoIntent) {
+  tp.addDrive('D');
+  for (const char* directory : {"c:\\avpro\\", "d:\\avpro\\"}) {
+    CommitFiles elsewhere = threeFiles();
+    elsewhere.directory = directory;
+    const CommitResult result = finishPendingCommit(tp.disk, elsewhere);
+    EXPECT_TRUE(result.ok()) << directory << ": " << result.problem;
+  }
+}
+
 // An intent is checked whole before it is acted on: one that does not pass
 // changes nothing and stays as it is.
 TEST_F(FileCommitTest, AnIntentThatDoesNotPassChangesNothingAndIsKept) {

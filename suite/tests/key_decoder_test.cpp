@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,25 @@ Events text(std::string_view bytes) {
   return events;
 }
 
-// The keys the events give, with the short delay passing after them.
-std::vector<Key> decode(const Events& events) {
+// What the events give, with the short delay passing after them: the keys,
+// and how many inputs were refused.
+struct Decoded {
+  std::vector<Key> keys;
+  int refused = 0;
+};
+
+Decoded decodeAll(const Events& events, bool eightBitMeta = false) {
   KeyDecoder decoder;
+  decoder.eightBitMeta(eightBitMeta);
   for (const InputEvent& event : events) decoder.feed(event);
   decoder.settle();
-  std::vector<Key> keys;
-  while (std::optional<Key> key = decoder.take()) keys.push_back(*key);
-  return keys;
+  Decoded decoded;
+  while (std::optional<Key> key = decoder.take()) decoded.keys.push_back(*key);
+  decoded.refused = decoder.takeRefused();
+  return decoded;
 }
+
+std::vector<Key> decode(const Events& events) { return decodeAll(events).keys; }
 
 Key ext(int scan) { return Key::extended(static_cast<std::uint8_t>(scan)); }
 Key ch(int code) { return Key::character(static_cast<std::uint8_t>(code)); }
@@ -38,7 +49,16 @@ struct Row {
   const char* what;
   Events events;
   std::vector<Key> keys;
+  int refused = 0;  // inputs that gave no key, for the terminal to beep
 };
+
+void expectRows(std::span<const Row> rows, bool eightBitMeta = false) {
+  for (const Row& row : rows) {
+    const Decoded decoded = decodeAll(row.events, eightBitMeta);
+    EXPECT_EQ(decoded.keys, row.keys) << row.what;
+    EXPECT_EQ(decoded.refused, row.refused) << row.what;
+  }
+}
 
 TEST(KeyDecoder, DecodesTheTable) {
   const Row rows[] = {
@@ -80,21 +100,65 @@ TEST(KeyDecoder, DecodesTheTable) {
             "1"),
        {kUnknown}},
       {"Esc then Up", {b(27), n(NamedKey::up)}, {ch(27), ext(72)}},
-      {"Alt+Q as meta", {b('q' | 0x80)}, {ext(16)}},
-      {"Alt+A as meta", {b('a' | 0x80)}, {ext(30)}},
-      {"Alt+M as meta upper", {b('M' | 0x80)}, {ext(50)}},
-      {"meta then letter", {b('q' | 0x80), b('w')}, {ext(16), ch('w')}},
-      {"meta of a digit dropped", {b('1' | 0x80)}, {}},
+      {"Esc DEL is Esc then Backspace", {b(27), b(127)}, {ch(27), ch(8)}},
+      {"Esc then Tab", {b(27), b(9)}, {ch(27), ch(9)}},
+      {"C cedilla, the lowest upper byte", text("Ç"), {ch(0x80)}},
       {"e acute", text("é"), {ch(0x82)}},
       {"n tilde", text("ñ"), {ch(0xA4)}},
       {"box line typed", text("│"), {ch(0xB3)}},
-      {"euro refused", text("€x"), {ch('x')}},
-      {"smiley typed is no Ctrl+A", text("☺"), {}},
-      {"overlong form dropped", {b(0xC0), b(0x81)}, {}},
-      {"broken character dropped", {b(0xE2), b(0x94), b('a')}, {ch('a')}},
+      {"no-break space, the highest", text("\u00A0"), {ch(0xFF)}},
+      {"euro refused", text("€x"), {ch('x')}, 1},
+      {"smiley typed is no Ctrl+A", text("☺"), {}, 1},
+      {"overlong form refused", {b(0xC0), b(0x81)}, {}, 2},
+      {"overlong C cedilla types nothing", {b(0xE0), b(0x83), b(0x87)}, {}, 3},
+      {"broken character refused", {b(0xE2), b(0x94), b('a')}, {ch('a')}, 1},
       {"Esc then e acute", text("\x1bé"), {ch(27), ch(0x82)}},
   };
-  for (const Row& row : rows) EXPECT_EQ(decode(row.events), row.keys) << row.what;
+  expectRows(rows);
+}
+
+// Alt is Esc and the key. A byte with the high bit set that starts no
+// character (Latin-1 text, a broken paste) is refused, one beep each: 0xD1
+// is no Alt+Q and 0xC8 no Alt+H.
+TEST(KeyDecoder, AByteThatStartsNoCharacterIsRefused) {
+  const Row rows[] = {
+      {"Latin-1 N tilde", {b(0xD1)}, {}, 1},
+      {"Latin-1 E grave", {b(0xC8)}, {}, 1},
+      {"lowest high byte", {b(0x80)}, {}, 1},
+      {"highest continuation byte", {b(0xBF)}, {}, 1},
+      {"C1, no lead", {b(0xC1)}, {}, 1},
+      {"C2, a lead alone", {b(0xC2)}, {}, 1},
+      {"F4, a lead alone", {b(0xF4)}, {}, 1},
+      {"F5, no lead", {b(0xF5)}, {}, 1},
+      {"highest byte", {b(0xFF)}, {}, 1},
+      {"Latin-1 paste",
+       text("\xD1"
+            "and\xFA"),
+       {ch('a'), ch('n'), ch('d')},
+       2},
+      {"Esc then a Latin-1 letter", {b(27), b(0xD1)}, {ch(27)}, 1},
+  };
+  expectRows(rows);
+}
+
+// On a terminal that sends 8-bit meta, such a byte is Alt with the letter of
+// its low seven bits; a UTF-8 character is still a character.
+TEST(KeyDecoder, OnAnEightBitMetaTerminalAHighByteIsAlt) {
+  const Row rows[] = {
+      {"Alt+Q", {b('q' | 0x80)}, {ext(16)}},
+      {"Alt+Q from the Latin-1 N tilde", {b(0xD1)}, {ext(16)}},
+      {"Alt+A", {b('a' | 0x80)}, {ext(30)}},
+      {"Alt+A upper, no lead", {b('A' | 0x80)}, {ext(30)}},
+      {"Alt+Z upper", {b('Z' | 0x80)}, {ext(44)}},
+      {"Alt+M upper", {b('M' | 0x80)}, {ext(50)}},
+      {"meta then letter", {b('q' | 0x80), b('w')}, {ext(16), ch('w')}},
+      {"meta of a digit refused", {b('1' | 0x80)}, {}, 1},
+      {"meta of @ refused", {b('@' | 0x80)}, {}, 1},
+      {"meta of [ refused", {b('[' | 0x80)}, {}, 1},
+      {"e acute stays a character", text("é"), {ch(0x82)}},
+      {"Alt+Esc then a letter", {b(27), b('q' | 0x80)}, {ch(27), ext(16)}},
+  };
+  expectRows(rows, true);
 }
 
 // What terminals send for their keys, whatever their description says: the
@@ -113,6 +177,7 @@ TEST(KeyDecoder, ControlSequencesAreOneKey) {
       {"\x1bOP", ext(59)},      {"\x1bOS", ext(62)},         {"\x1b[11~", ext(59)},   {"\x1b[15~", ext(63)},
       {"\x1b[17~", ext(64)},    {"\x1b[21~", ext(68)},       {"\x1b[[A", ext(59)},    {"\x1b[[E", ext(63)},
       {"\x1bO5H", ext(71)},     {"\x1bOM", ch(13)},          {"\x1bOq", ch('1')},     {"\x1bOk", ch('+')},
+      {"\x1bOj", ch('*')},      {"\x1bOy", ch('9')},         {"\x1bOi", kUnknown},    {"\x1bOX", ch('=')},
       {"\x1b[99~", kUnknown},   {"\x1b[23~", kUnknown},      {"\x1b[Z", kUnknown},    {"\x1b[2A", kUnknown},
       {"\x1b[?1;2c", kUnknown}, {"\x1b[<0;10;5M", kUnknown}, {"\x1b[200~", kUnknown}, {"\x1b[1 q", kUnknown},
       {"\x1b[[Z", kUnknown},    {"\x1bOz", kUnknown},        {"\x1b]", kUnknown},     {"\x1b ", kUnknown},
@@ -139,7 +204,7 @@ TEST(KeyDecoder, ASequenceCutOffIsOneKeyAndWhatCutItOffFollows) {
       {"SS3 alone is Alt+O", text("\x1bO"), {ext(24)}},
       {"Home typed into digits", text("12\x1b[1~3"), {ch('1'), ch('2'), ext(71), ch('3')}},
   };
-  for (const Row& row : rows) EXPECT_EQ(decode(row.events), row.keys) << row.what;
+  expectRows(rows);
 }
 
 TEST(KeyDecoder, ASequenceWaitsForItsFinalByte) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "suite/text/utf8.h"
@@ -46,6 +47,26 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// The ASCII stand-in of every byte, sixteen a line.
+constexpr std::string_view kAsciiStandIns =
+    " oo*****#o#*****"   // 00
+    "><|!PS-|^v><L-^v"   // 10
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"   // 30
+    "@ABCDEFGHIJKLMNO"   // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"   // 60
+    "pqrstuvwxyz{|}~^"   // 70
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--//!<>"   // A0
+    "###|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#####"   // D0
+    "aBGpSsutFOOd8fen"   // E0
+    "=+><||/~o..vn2# ";  // F0
+static_assert(kAsciiStandIns.size() == 256);
+
 // Other spellings of glyphs that a keyboard may type: the PC's beta, micro
 // and ohm share a byte with the German sharp s, the micro sign and omega.
 struct Alias {
@@ -85,6 +106,8 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint) {
   if (found == kByCodePoint.end() || found->codePoint != codePoint) return std::nullopt;
   return found->byte;
 }
+
+char cp437AsciiStandIn(std::uint8_t byte) { return kAsciiStandIns[byte]; }
 
 std::string utf8FromCp437(std::string_view bytes) {
   std::string text;

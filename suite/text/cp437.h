@@ -22,6 +22,12 @@ inline char32_t cp437ToUnicode(std::uint8_t byte) { return cp437Glyphs()[byte]; 
 // reads back as 32, not 0.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t codePoint);
 
+// The printable ASCII character nearest to the glyph of each byte, for a
+// terminal that can show nothing else: the byte itself from 32 to 126, the
+// letter of an accented letter, '+', '-' and '|' for the lines and corners
+// of boxes, '#' for blocks and shades, '>' '<' '^' 'v' for arrows.
+char cp437AsciiStandIn(std::uint8_t byte);
+
 // CP437 bytes as UTF-8 text, every byte as its glyph (so no control
 // character comes out: a stored tab is its picture, NUL a blank).
 std::string utf8FromCp437(std::string_view bytes);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "suite/host/io/processes.h"
 #include "testing/doubles/program_screen.h"
@@ -53,6 +55,50 @@ TEST(UserLocale, DecimalCommaLocaleLeavesTheLogbookFiguresAsStored) {
   EXPECT_TRUE(suite::testing::waitUntil([&] { return screen.rowHolds(20, U"   212.4    18.6"); },
                                         std::chrono::seconds(5)))
       << screen.shown();
+}
+
+// Where the locale's character set is not UTF-8 (LANG=C, a serial console)
+// or the terminal is a DEC VT, the screen carries no byte past ASCII: lines
+// and boxes in the terminal's line-drawing set, shown here by the emulated
+// screen as the lines they are, every other glyph as an ASCII stand-in
+// (xterm's set has no arrows: ncurses draws its own > and <). A UTF-8 locale
+// that is not installed still draws UTF-8.
+TEST(UserLocale, WithoutUtf8TheScreenCarriesOnlyAsciiAndTheLineDrawingSet) {
+  const fs::path keyShow = SUITE_BIN_DIR "/avkeys";
+  suite::testing::requireEndToEnd({keyShow});
+  const std::u32string unicode = U"Glyphs: │─┬┴☺⌂Θé→←";
+  const std::u32string narrow = U"Glyphs: │─┬┴o^Oe><";
+  const struct {
+    std::vector<std::string> settings;
+    std::u32string glyphs;
+  } cases[] = {
+      {{"LC_ALL=C"}, narrow},          {{"LANG=POSIX"}, narrow},
+      {{"TERM=vt220"}, narrow},        {{"TERM=vt100", "LC_ALL=C"}, narrow},
+      {{"LANG=xx_XX.UTF-8"}, unicode}, {{"LC_ALL=C.UTF-8"}, unicode},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.settings.front());
+    suite::testing::TempDirectory dir;
+    std::vector<std::string> environment;
+    for (std::string& entry : suite::testing::programEnvironment(each.settings)) {
+      const std::string name = entry.substr(0, entry.find('='));
+      const bool setAgain =
+          std::any_of(each.settings.begin(), each.settings.end(),
+                      [&](const std::string& setting) { return setting.starts_with(name + "="); });
+      if (!setAgain || std::find(each.settings.begin(), each.settings.end(), entry) != each.settings.end())
+        environment.push_back(std::move(entry));
+    }
+    suite::testing::ProgramScreen screen;
+    screen.keepBytes(true);
+    suite::testing::StartedProgram program(keyShow, {"avkeys"}, environment, dir.path(), screen);
+    EXPECT_TRUE(
+        suite::testing::waitUntil([&] { return screen.rowHolds(3, each.glyphs); }, std::chrono::seconds(10)))
+        << screen.shown();
+    EXPECT_EQ(screen.notUnderstood(), "");
+    const std::string drawn = screen.keptBytes();
+    const bool ascii = std::none_of(drawn.begin(), drawn.end(), [](char c) { return (c & 0x80) != 0; });
+    EXPECT_EQ(ascii, each.glyphs == narrow);
+  }
 }
 
 }  // namespace

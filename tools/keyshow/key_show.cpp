@@ -7,6 +7,7 @@
 #include "suite/base/exits.h"
 #include "suite/host/io/named_pipe.h"
 #include "suite/host/program_runner.h"
+#include "suite/host/terminal_type.h"
 #include "suite/input/key.h"
 #include "suite/program/command_line.h"
 #include "suite/ui/key_wait.h"
@@ -57,6 +58,10 @@ void drawFrame(suite::Platform& platform) {
   platform.console.writeAt(1, 1, std::string(suite::Console::kColumns, ' '));
   platform.console.writeAt(1, 3, "Key show: press keys, F10 ends");
   platform.console.setColors(7, 0);
+  platform.console.writeAt(2, 1,
+                           suite::host::sendsEightBitMeta()
+                               ? "Alt: Esc and the key, or the key with the eighth bit set (AV_8BIT_META)"
+                               : "Alt: Esc and the key");
   // Line characters, pictures and letters of the upper half, for the glyph checks.
   platform.console.writeAt(3, 1, "Glyphs: \xB3\xC4\xC2\xC1\x01\x7F\xE9\x82\x1A\x1B");
   platform.console.setColors(14, 1);

@@ -23,7 +23,9 @@ struct ProcessOutput {
 
 // Runs program (a path) with arguments (its own name first) and exactly the
 // environment given (NAME=value entries); standard input is /dev/null and
-// standard error is thrown away. Waits until it ends.
+// standard error is thrown away. Waits until it ends. Here and in
+// startOnTerminal the child starts with every signal at its default and none
+// blocked, whatever this process ignores (a hang-up under nohup) or blocks.
 ProcessOutput runCapturingOutput(const std::filesystem::path& program,
                                  const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& environment);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,6 +64,46 @@ TEST(TerminalChild, TerminateEndsTheChildAndAProgramThatCannotRunIsNotStarted) {
   EXPECT_EQ(
       startOnTerminal(dir.path() / "missing", {"missing"}, kEnvironment, dir.path(), screen.devicePath()),
       -1);
+}
+
+// The signals 1 to 31 of a /proc status line ("SigIgn:\t<hex>") in what a
+// child printed; the C library's own above them are its business.
+std::optional<std::uint64_t> standardSignals(const std::string& printed, const std::string& line) {
+  const std::size_t at = printed.find(line + ":\t");
+  if (at == std::string::npos) return std::nullopt;
+  return std::stoull(printed.substr(at + line.size() + 2, 16), nullptr, 16) & 0x7FFFFFFFU;
+}
+
+// A test run under nohup ignores hang-ups, and a test may block signals:
+// the programs it starts get neither, or a program's own handling of a
+// hang-up could not be seen.
+TEST(TerminalChild, ChildrenStartWithEverySignalAtItsDefault) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction hangUp {};
+  ::sigaction(SIGHUP, &ignore, &hangUp);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  sigset_t mask;
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+  const std::string signals = "grep -E '^Sig(Ign|Blk)' /proc/self/status";
+  const std::string captured =
+      runCapturingOutput("/bin/sh", {"sh", "-c", "exec " + signals}, kEnvironment).output;
+  testing::TempDirectory dir;
+  PseudoTerminal screen;
+  const int pid =
+      startOnTerminal("/bin/sh", {"sh", "-c", signals + " >/dev/tty; echo end >/dev/tty; read key"},
+                      kEnvironment, dir.path(), screen.devicePath());
+  const std::string drawn = drawnUntil(screen, "end");
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  ::sigaction(SIGHUP, &hangUp, nullptr);
+  terminateChild(pid);
+  endWithin(pid, std::chrono::seconds(5));
+  for (const std::string& printed : {captured, drawn}) {
+    EXPECT_EQ(standardSignals(printed, "SigIgn"), 0U) << printed;
+    EXPECT_EQ(standardSignals(printed, "SigBlk"), 0U) << printed;
+  }
 }
 
 TEST(TerminalChild, ARawNearEndReceivesEveryByteAsSent) {

@@ -2,12 +2,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "testing/doubles/program_screen.h"
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
 #include "testing/e2e/tmux_driver.h"
@@ -55,9 +57,6 @@ TEST_F(TerminalTest, KeysDecodeToTheirPcCodes) {
       {"C-c", "Ctrl+C = 3"},     {"a", "'a' = 97"},
   };
   for (const auto& [tmuxKey, shown] : keys) expectKey(tmuxKey, shown);
-  // Alt+Q from a terminal that sends Alt as the eighth bit.
-  tmux.sendKeys({"-H", "f1"});
-  EXPECT_TRUE(tmux.waitFor("#" + std::to_string(++keysRead) + " Alt+Q = 0,16")) << tmux.screen();
   tmux.sendKeys({"F10"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
   EXPECT_EQ(tmux.exitStatus(), 0);
@@ -95,6 +94,48 @@ TEST_F(TerminalTest, KeySequencesAreTheirKeysWhetherTheDescriptionNamesThemOrNot
     expectKey(hex, shown);
   }
   expectKey("Escape", "Esc = 27");
+}
+
+// A byte with the high bit set that starts no character (0xD1, the Latin-1
+// N tilde) is Alt+Q only on a terminal set to send 8-bit meta; elsewhere it
+// beeps once and is no key. The screen counts the bells the tool rings.
+TEST(TerminalKeys, AHighByteIsAltOnlyWhereTheTerminalIsSetToSendEightBitMeta) {
+  suite::testing::requireEndToEnd({kKeyShow});
+  const struct {
+    const char* setting;
+    std::u32string shown;
+    std::size_t bells;
+  } cases[] = {
+      {nullptr, U"#1 'a' = 97", 1},
+      {"", U"#1 'a' = 97", 1},
+      {"1", U"#2 'a' = 97", 0},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.setting != nullptr ? std::string("AV_8BIT_META=") + each.setting : "unset");
+    TempDirectory dir;
+    suite::testing::ProgramScreen screen;
+    std::vector<std::string> settings;
+    if (each.setting != nullptr) settings.push_back(std::string("AV_8BIT_META=") + each.setting);
+    suite::testing::StartedProgram keyShow(kKeyShow, {"avkeys"}, suite::testing::programEnvironment(settings),
+                                           dir.path(), screen);
+    ASSERT_TRUE(
+        suite::testing::waitUntil([&] { return screen.holds(U"Key show"); }, std::chrono::seconds(10)))
+        << screen.shown();
+    ASSERT_TRUE(screen.waitQuiet(100, std::chrono::seconds(5)));
+    screen.keepBytes(true);
+    screen.type("\xD1");
+    ASSERT_TRUE(screen.waitQuiet(200, std::chrono::seconds(5)));
+    screen.type("a");
+    EXPECT_TRUE(suite::testing::waitUntil([&] { return screen.holds(each.shown); }, std::chrono::seconds(5)))
+        << screen.shown();
+    const std::string drawn = screen.keptBytes();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(drawn.begin(), drawn.end(), '\a')), each.bells);
+    EXPECT_EQ(screen.holds(U"#1 Alt+Q = 0,16"), each.bells == 0) << screen.shown();
+    // The tool says which form of Alt it reads.
+    EXPECT_EQ(screen.rowHolds(2, U"Alt: Esc and the key, or the key with the eighth bit set"),
+              each.bells == 0)
+        << screen.shown();
+  }
 }
 
 TEST_F(TerminalTest, TypedCharactersBecomeTheirCp437Byte) {
