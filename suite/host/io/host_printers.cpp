@@ -180,9 +180,11 @@ void HostPrinterPort::waitForCommand() {
   if (finished || !endAsked_ || !endAsked_()) waitForChild(child_);
 }
 
-void HostPrinterPort::endReport() {
+std::uint8_t HostPrinterPort::endReport() {
+  const std::uint8_t ended = failure_ != 0 ? failure_ : ps::kReady;
   close();
   failure_ = 0;
+  return ended;
 }
 
 void HostPrinterPort::close() {
@@ -194,7 +196,8 @@ void HostPrinterPort::close() {
 
 HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory,
                            const HostPrinterPort::EndAsked& endAsked, const DocumentPorts& documents,
-                           const std::string& programName) {
+                           const std::string& programName)
+    : destinations_(destinations) {
   for (std::size_t i = 0; i < ports_.size(); ++i) {
     if (documents) ports_[i] = documents(destinations[i], currentDirectory, programName);
     if (!ports_[i])
@@ -205,6 +208,15 @@ HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const
 PrinterPort* HostPrinters::port(int printerNumber) {
   if (printerNumber < 1 || printerNumber > 3) return nullptr;
   return ports_[static_cast<std::size_t>(printerNumber - 1)].get();
+}
+
+std::vector<std::string> HostPrinters::notes() const {
+  std::vector<std::string> notes;
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    for (const std::string& note : ports_[i]->notes())
+      notes.push_back("printer " + std::to_string(i + 1) + " (" + destinations_[i] + "): " + note);
+  }
+  return notes;
 }
 
 std::array<std::string, 3> printerDestinationsFromEnvironment() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "suite/devices/printer.h"
 
@@ -44,7 +45,7 @@ class HostPrinterPort : public PrinterPort {
 
   std::uint8_t status() override;
   PrinterSent send(std::string_view text) override;
-  void endReport() override;
+  std::uint8_t endReport() override;
 
   const std::string& destination() const { return destination_; }
 
@@ -85,9 +86,12 @@ class HostPrinters : public Printers {
                const HostPrinterPort::EndAsked& endAsked = nullptr, const DocumentPorts& documents = nullptr,
                const std::string& programName = "report");
   PrinterPort* port(int printerNumber) override;
+  // What the ports have to tell of their problems, each after its printer.
+  std::vector<std::string> notes() const;
 
  private:
   std::array<std::unique_ptr<PrinterPort>, 3> ports_;
+  std::array<std::string, 3> destinations_;
 };
 
 // The destinations the settings name, with the defaults filled in.
