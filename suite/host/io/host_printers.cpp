@@ -229,4 +229,25 @@ std::array<std::string, 3> printerDestinationsFromEnvironment() {
   return destinations;
 }
 
+std::string anchoredDestination(const std::string& destination, const fs::path& directory) {
+  constexpr std::string_view kDocuments = "pdf:";
+  if (destination.empty() || destination[0] == '|') return destination;
+  if (destination.starts_with(kDocuments)) {
+    const fs::path folder = destination.substr(kDocuments.size());
+    return std::string(kDocuments) +
+           (folder.is_absolute() ? folder : directory / folder).lexically_normal().string();
+  }
+  const fs::path file = destination;
+  return file.is_absolute() ? destination : (directory / file).lexically_normal().string();
+}
+
+void anchorPrinterSettings(const fs::path& directory) {
+  for (int number = 1; number <= 3; ++number) {
+    const std::string name = "AV_LPT" + std::to_string(number);
+    const char* value = std::getenv(name.c_str());
+    if (value != nullptr && *value != 0)
+      ::setenv(name.c_str(), anchoredDestination(value, directory).c_str(), 1);
+  }
+}
+
 }  // namespace suite::host

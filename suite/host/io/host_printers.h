@@ -97,4 +97,15 @@ class HostPrinters : public Printers {
 // The destinations the settings name, with the defaults filled in.
 std::array<std::string, 3> printerDestinationsFromEnvironment();
 
+// The destination as the same printer seen from any current directory: a
+// relative file path, and the DIR of a relative "pdf:DIR" ("pdf:" alone
+// too), taken from directory; a command or an absolute path as it is.
+std::string anchoredDestination(const std::string& destination, const std::filesystem::path& directory);
+
+// Sets each printer setting AV_LPT1 to AV_LPT3 that is set to its anchored
+// destination, for a program that changes its current directory before it
+// starts the others: the printer stays the one the user named where they
+// started it.
+void anchorPrinterSettings(const std::filesystem::path& directory);
+
 }  // namespace suite::host

@@ -238,9 +238,9 @@ unsigned long PdfDocument::spoolText(HPDF_Stream stream, const unsigned char* da
   return HPDF_OK;
 }
 
-// The page's text, set as libharu sets a line of text (the font marks each
-// glyph it shows for the subset), is deflated into the spool; the page keeps
-// only its size.
+// The page's text, set as libharu sets a line of text (each line moved to
+// from the last; the font marks each glyph it shows for the subset), is
+// deflated into the spool; the page keeps only its size.
 void PdfDocument::addPage(const PrintedPages::Sheet& sheet) {
   if (failed()) return;
   text_ = HPDF_MemStream_New(pdf_->mmgr, kTextBufferBytes);
@@ -249,18 +249,25 @@ void PdfDocument::addPage(const PrintedPages::Sheet& sheet) {
   HPDF_Stream_WriteReal(text_, static_cast<HPDF_REAL>(kFontSize));
   HPDF_Stream_WriteStr(text_, " Tf\012");
   std::string shown;
+  double x = 0;  // where the last line began, as the text moves on from it
+  double y = 0;
   for (std::size_t line = 0; line < sheet.size(); ++line) {
     // The blanks before a glyph are glyphs too, so that a reader of the
     // text sees them; those after the last glyph place nothing.
     const std::size_t end = sheet[line].find_last_not_of(' ');
     if (end == std::string::npos) continue;
     shown.assign(sheet[line], 0, end + 1);
-    const double y = paper_.height - baseline_ - static_cast<double>(line) * kLinePitch;
+    const double baseline = paper_.height - baseline_ - static_cast<double>(line) * kLinePitch;
     HPDF_Font_TextWidth(font_, reinterpret_cast<const HPDF_BYTE*>(shown.data()),
                         static_cast<HPDF_UINT>(shown.size()));
-    HPDF_Stream_WriteStr(text_, ("1 0 0 1 " + points(left_) + ' ' + points(y) + " Tm\012").c_str());
+    HPDF_Stream_WriteReal(text_, static_cast<HPDF_REAL>(left_ - x));
+    HPDF_Stream_WriteChar(text_, ' ');
+    HPDF_Stream_WriteReal(text_, static_cast<HPDF_REAL>(baseline - y));
+    HPDF_Stream_WriteStr(text_, " Td\012");
     HPDF_Stream_WriteEscapeText2(text_, shown.data(), static_cast<HPDF_UINT>(shown.size()));
     HPDF_Stream_WriteStr(text_, " Tj\012");
+    x = left_;
+    y = baseline;
   }
   HPDF_Stream_WriteStr(text_, "ET\012");
   pageBytes_.push_back(0);
@@ -327,97 +334,121 @@ bool PdfDocument::writeFontAndInformation() {
   return true;
 }
 
-// The update that holds the pages: the resources they share, the catalogue,
-// each page and its text, the page tree and the cross-reference section.
-bool PdfDocument::writePages(FileOutput& out) {
-  const std::uint64_t first = pdf_->xref->entries->count;
-  const std::uint64_t pages = pageBytes_.size();
-  const std::uint64_t resources = first;
-  const std::uint64_t catalogue = first + 1;
-  const auto pageObject = [&](std::uint64_t page) { return first + 2 + 2 * page; };
-  // The tree's levels from the one above the pages to the root.
-  std::vector<std::uint64_t> levelNodes;
-  std::vector<std::uint64_t> levelFirst;
-  for (std::uint64_t below = pages, next = pageObject(pages); levelNodes.empty() || below > 1;) {
-    below = (below + kPagesPerNode - 1) / kPagesPerNode;
-    levelNodes.push_back(below);
-    levelFirst.push_back(next);
-    next += below;
-  }
-  const auto node = [&](std::size_t level, std::uint64_t index) { return levelFirst[level] + index; };
-  const std::uint64_t root = node(levelNodes.size() - 1, 0);
-  std::vector<std::uint64_t> offsets(root + 1 - first);
-  const auto begin = [&](std::uint64_t object) {
-    offsets[object - first] = out.offset();
-    out.put(std::to_string(object) + " 0 obj\012");
-  };
-
-  const HPDF_UINT32 fontObject = font_->header.obj_id & 0x00FFFFFF;
-  begin(resources);
-  out.put("<<\012/Font << /F1 " + reference(fontObject) +
-          " >>\012/ProcSet [ /PDF /Text ]\012>>\012endobj\012");
-  begin(catalogue);
-  out.put("<<\012/Type /Catalog\012/Pages " + reference(root) + "\012>>\012endobj\012");
-  const std::string mediaBox = "[ 0 0 " + points(paper_.width) + ' ' + points(paper_.height) + " ]";
-  std::vector<char> piece(1 << 16);
-  off_t spooled = 0;
-  for (std::uint64_t page = 0; page < pages; ++page) {
-    begin(pageObject(page));
-    out.put("<<\012/Type /Page\012/MediaBox " + mediaBox + "\012/Contents " +
-            reference(pageObject(page) + 1) + "\012/Resources " + reference(resources) + "\012/Parent " +
-            reference(node(0, page / kPagesPerNode)) + "\012>>\012endobj\012");
-    begin(pageObject(page) + 1);
-    out.put("<<\012/Length " + std::to_string(pageBytes_[page]) +
-            "\012/Filter /FlateDecode\012>>\012stream\015\012");
-    for (std::uint32_t left = pageBytes_[page]; left > 0;) {
-      const ssize_t got = ::pread(spool_, piece.data(), std::min<std::size_t>(left, piece.size()), spooled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        writeError_ = got < 0 ? errno : EIO;
-        return false;
-      }
-      out.put(std::string_view(piece.data(), static_cast<std::size_t>(got)));
-      spooled += got;
-      left -= static_cast<std::uint32_t>(got);
+// The objects of the update, numbered on from libharu's: the resources the
+// pages share, the catalogue, each page and its text, then the page tree a
+// level at a time from the nodes above the pages to the root.
+struct PdfDocument::UpdateObjects {
+  UpdateObjects(std::uint64_t firstObject, std::uint64_t pageCount) : first(firstObject), pages(pageCount) {
+    std::uint64_t next = page(pages);
+    for (std::uint64_t below = pages; levelNodes.empty() || below > 1;) {
+      below = (below + kPagesPerNode - 1) / kPagesPerNode;
+      levelNodes.push_back(below);
+      levelFirst.push_back(next);
+      next += below;
     }
-    out.put("\015\012endstream\012endobj\012");
-    if (!out.ok()) return false;
+    offsets.resize(root() + 1 - first);
   }
-  for (std::size_t level = 0; level < levelNodes.size(); ++level) {
-    const std::uint64_t span = [&] {
-      std::uint64_t under = kPagesPerNode;
-      for (std::size_t up = 0; up < level; ++up) under *= kPagesPerNode;
-      return under;
-    }();
-    const std::uint64_t below = level == 0 ? pages : levelNodes[level - 1];
-    for (std::uint64_t index = 0; index < levelNodes[level]; ++index) {
-      begin(node(level, index));
+  std::uint64_t resources() const { return first; }
+  std::uint64_t catalogue() const { return first + 1; }
+  std::uint64_t page(std::uint64_t index) const { return first + 2 + 2 * index; }
+  std::uint64_t text(std::uint64_t index) const { return page(index) + 1; }
+  std::uint64_t node(std::size_t level, std::uint64_t index) const { return levelFirst[level] + index; }
+  std::uint64_t root() const { return node(levelNodes.size() - 1, 0); }
+
+  std::uint64_t first;
+  std::uint64_t pages;
+  std::vector<std::uint64_t> levelNodes;  // how many nodes each level of the tree has
+  std::vector<std::uint64_t> levelFirst;  // the first node's object of each level
+  std::vector<std::uint64_t> offsets;     // where each object of the update starts in the file
+};
+
+void PdfDocument::beginObject(FileOutput& out, UpdateObjects& objects, std::uint64_t object) {
+  objects.offsets[object - objects.first] = out.offset();
+  out.put(std::to_string(object) + " 0 obj\012");
+}
+
+// The update that holds the pages, after libharu's document.
+bool PdfDocument::writePages(FileOutput& out) {
+  UpdateObjects objects(pdf_->xref->entries->count, pageBytes_.size());
+  beginObject(out, objects, objects.resources());
+  out.put("<<\012/Font << /F1 " + reference(font_->header.obj_id & 0x00FFFFFF) +
+          " >>\012/ProcSet [ /PDF /Text ]\012>>\012endobj\012");
+  beginObject(out, objects, objects.catalogue());
+  out.put("<<\012/Type /Catalog\012/Pages " + reference(objects.root()) + "\012>>\012endobj\012");
+  off_t spooled = 0;
+  for (std::uint64_t page = 0; page < objects.pages; ++page) {
+    if (!writePage(out, objects, page, spooled)) return false;
+  }
+  writePageTree(out, objects);
+  return writeCrossReferences(out, objects);
+}
+
+// A page and its text, copied from where it starts in the spool.
+bool PdfDocument::writePage(FileOutput& out, UpdateObjects& objects, std::uint64_t page, off_t& spooled) {
+  beginObject(out, objects, objects.page(page));
+  out.put("<<\012/Type /Page\012/MediaBox [ 0 0 " + points(paper_.width) + ' ' + points(paper_.height) +
+          " ]\012/Contents " + reference(objects.text(page)) + "\012/Resources " +
+          reference(objects.resources()) + "\012/Parent " + reference(objects.node(0, page / kPagesPerNode)) +
+          "\012>>\012endobj\012");
+  beginObject(out, objects, objects.text(page));
+  out.put("<<\012/Length " + std::to_string(pageBytes_[page]) +
+          "\012/Filter /FlateDecode\012>>\012stream\015\012");
+  char piece[1 << 14];
+  for (std::uint32_t left = pageBytes_[page]; left > 0;) {
+    const ssize_t got = ::pread(spool_, piece, std::min<std::size_t>(left, sizeof piece), spooled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      writeError_ = got < 0 ? errno : EIO;
+      return false;
+    }
+    out.put(std::string_view(piece, static_cast<std::size_t>(got)));
+    spooled += got;
+    left -= static_cast<std::uint32_t>(got);
+  }
+  out.put("\015\012endstream\012endobj\012");
+  return out.ok();
+}
+
+// Each node holds up to kPagesPerNode kids and counts the pages below it.
+void PdfDocument::writePageTree(FileOutput& out, UpdateObjects& objects) {
+  std::uint64_t span = 1;  // the pages below a kid of this level's nodes
+  for (std::size_t level = 0; level < objects.levelNodes.size(); ++level) {
+    const std::uint64_t kids = level == 0 ? objects.pages : objects.levelNodes[level - 1];
+    for (std::uint64_t index = 0; index < objects.levelNodes[level]; ++index) {
+      beginObject(out, objects, objects.node(level, index));
       out.put("<<\012/Type /Pages\012/Kids [");
-      const std::uint64_t last = std::min(below, (index + 1) * kPagesPerNode);
-      for (std::uint64_t kid = index * kPagesPerNode; kid < last; ++kid)
-        out.put(' ' + reference(level == 0 ? pageObject(kid) : node(level - 1, kid)));
-      out.put(" ]\012/Count " + std::to_string(std::min(pages, (index + 1) * span) - index * span) + "\012");
-      if (level + 1 < levelNodes.size())
-        out.put("/Parent " + reference(node(level + 1, index / kPagesPerNode)) + "\012");
+      const std::uint64_t first = index * kPagesPerNode;
+      const std::uint64_t last = std::min(kids, first + kPagesPerNode);
+      for (std::uint64_t kid = first; kid < last; ++kid)
+        out.put(' ' + reference(level == 0 ? objects.page(kid) : objects.node(level - 1, kid)));
+      const std::uint64_t below = std::min(objects.pages, last * span) - first * span;
+      out.put(" ]\012/Count " + std::to_string(below) + "\012");
+      if (level + 1 < objects.levelNodes.size())
+        out.put("/Parent " + reference(objects.node(level + 1, index / kPagesPerNode)) + "\012");
       out.put(">>\012endobj\012");
     }
+    span *= kPagesPerNode;
   }
+}
 
+// The update's section of the cross-reference table and its trailer, which
+// leads on to libharu's section.
+bool PdfDocument::writeCrossReferences(FileOutput& out, const UpdateObjects& objects) {
   const std::uint64_t table = out.offset();
   // The table gives each offset in ten digits: a document ends before 10 GB.
   if (table >= 10'000'000'000ULL) {
     writeError_ = EFBIG;
     return false;
   }
-  out.put("xref\012" + std::to_string(first) + ' ' + std::to_string(offsets.size()) + "\012");
-  for (const std::uint64_t offset : offsets) {
+  out.put("xref\012" + std::to_string(objects.first) + ' ' + std::to_string(objects.offsets.size()) + "\012");
+  for (const std::uint64_t offset : objects.offsets) {
     char entry[24];
     std::snprintf(entry, sizeof entry, "%010llu 00000 n\015\012", static_cast<unsigned long long>(offset));
     out.put(entry);
   }
-  const HPDF_UINT32 information = pdf_->info->header.obj_id & 0x00FFFFFF;
-  out.put("trailer\012<<\012/Root " + reference(catalogue) + "\012/Info " + reference(information) +
-          "\012/Size " + std::to_string(root + 1) + "\012/Prev " + std::to_string(pdf_->xref->addr) +
+  out.put("trailer\012<<\012/Root " + reference(objects.catalogue()) + "\012/Info " +
+          reference(pdf_->info->header.obj_id & 0x00FFFFFF) + "\012/Size " +
+          std::to_string(objects.root() + 1) + "\012/Prev " + std::to_string(pdf_->xref->addr) +
           "\012>>\012startxref\012" + std::to_string(table) + "\012%%EOF\012");
   return out.flush();
 }

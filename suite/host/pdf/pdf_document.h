@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,7 +75,12 @@ class PdfDocument {
   bool reserve(std::uint64_t bytes);
   bool writeAll(int descriptor, const unsigned char* data, std::size_t length);
   bool writeFontAndInformation();
+  struct UpdateObjects;
   bool writePages(FileOutput& out);
+  static void beginObject(FileOutput& out, UpdateObjects& objects, std::uint64_t object);
+  bool writePage(FileOutput& out, UpdateObjects& objects, std::uint64_t page, off_t& spooled);
+  static void writePageTree(FileOutput& out, UpdateObjects& objects);
+  bool writeCrossReferences(FileOutput& out, const UpdateObjects& objects);
   static void onLibraryError(unsigned long error, unsigned long detail, void* document);
   static unsigned long spoolText(HPDF_Stream stream, const unsigned char* data, unsigned int length);
 

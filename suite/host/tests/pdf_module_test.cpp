@@ -27,16 +27,28 @@ TEST(PdfModule, WithoutTheModuleAPdfPrinterIsNotReady) {
   fs::create_directories(dir.path() / "alone");
   fs::copy_file(kLogbook, dir.path() / "alone" / "avpl");
   fs::create_directories(dir.path() / "out");
+  std::ofstream(dir.path() / "avwrnd.dat") << "";  // the menu's disk is in
   std::ofstream(dir.path() / "state.txt") << suite::testing::stateFileText({.logbookFunction = 2});
   TmuxDriver tmux;
+  // The menu it goes back to is a program that ends at once, so that what
+  // the logbook said on standard error stays on the screen.
   ASSERT_TRUE(tmux.start((dir.path() / "alone" / "avpl").string(), {"state.txt"}, dir.path(),
-                         {{"AV_LPT1", "pdf:out"}}));
+                         {{"AV_LPT1", "pdf:out"}, {"AV_MENU", "/bin/true"}}));
   ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
   tmux.sendKeys({"P"});
   ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
   tmux.sendKeys({"A"});
   ASSERT_TRUE(tmux.waitFor("Printer Problem")) << tmux.screen();
   EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+  // Why, when the logbook ends.
+  ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
+  tmux.sendKeys({"Escape"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("avpl: printer 1 (pdf:out): the PDF module cannot be loaded: "),
+            std::string::npos)
+      << tmux.screen();
 }
 
 }  // namespace

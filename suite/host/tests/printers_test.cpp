@@ -253,6 +253,34 @@ TEST(HostPrinters, SettingsNameTheDestinations) {
   EXPECT_EQ(printerDestinationsFromEnvironment()[0], "lpt1.prn");
 }
 
+TEST(HostPrinters, ADestinationAnchoredIsTheSamePrinterFromAnyDirectory) {
+  const struct {
+    std::string destination;
+    std::string anchored;
+  } cases[] = {
+      {"lpt1.prn", "/home/pilot/lpt1.prn"},
+      {"out/../reports/lpt1.prn", "/home/pilot/reports/lpt1.prn"},
+      {"/var/spool/lpt1.prn", "/var/spool/lpt1.prn"},
+      {"/dev/usb/lp0", "/dev/usb/lp0"},
+      {"pdf:reports", "pdf:/home/pilot/reports"},
+      {"pdf:", "pdf:/home/pilot/"},
+      {"pdf:/srv/reports", "pdf:/srv/reports"},
+      {"|lp -d office", "|lp -d office"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(anchoredDestination(c.destination, "/home/pilot"), c.anchored);
+
+  ::setenv("AV_LPT1", "pdf:out", 1);
+  ::setenv("AV_LPT2", "", 1);
+  ::unsetenv("AV_LPT3");
+  anchorPrinterSettings("/home/pilot");
+  EXPECT_STREQ(::getenv("AV_LPT1"), "pdf:/home/pilot/out");
+  EXPECT_STREQ(::getenv("AV_LPT2"), "");
+  EXPECT_EQ(::getenv("AV_LPT3"), nullptr);
+  ::unsetenv("AV_LPT1");
+  ::unsetenv("AV_LPT2");
+}
+
 TEST(SystemClock, GivesTheLocalTime) {
   SystemClock clock;
   const CalendarTime now = clock.now();
