@@ -3,13 +3,12 @@
 // printed to a file in the same run (the floor: the logbook itself, its log
 // read whole). The difference is what the PDF destination holds; it must not
 // grow with the pages.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,47 +18,43 @@
 
 namespace bench {
 namespace {
+namespace fs = std::filesystem;
 
 constexpr int kFlightCounts[] = {1000, 100000, 1000000};
 // What the PDF destination may hold at the largest size beyond what it
 // holds at the smallest: pages leave memory as they are printed.
 constexpr double kGrowthAllowedKilobytes = 4096;
+// The child's command line: --print DIR file|pdf.
+constexpr const char* kPrintOption = "--print";
 
 struct Peak {
   std::size_t kilobytes = 0;
   double seconds = 0;
 };
 
-// Runs the report in a child process of its own, so that its peak is the
-// report's alone; nothing when it did not run to its end.
-Peak peakOfReport(ReportWorkspace& workspace, bool asPdf) {
-  int ends[2];
-  if (::pipe(ends) != 0) return {};
+// Runs the report in a child process of this program, so that its peak is
+// the report's alone; 0 kilobytes when it did not run to its end.
+Peak peakOfReport(const fs::path& self, const ReportWorkspace& workspace, bool asPdf) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ends[0]);
-    std::size_t kilobytes = 0;
-    try {
-      workspace.printReport(asPdf);
-      kilobytes = suite::host::peakMemoryBytes(static_cast<int>(::getpid())) / 1024;
-    } catch (const std::exception& failure) {
-      std::fprintf(stderr, "%s\n", failure.what());
-    }
-    const ssize_t wrote = ::write(ends[1], &kilobytes, sizeof kilobytes);
-    ::_exit(wrote == sizeof kilobytes && kilobytes > 0 ? 0 : 1);
-  }
-  ::close(ends[1]);
+  const suite::host::ProcessOutput child = suite::host::runCapturingOutput(
+      self, {self.string(), kPrintOption, workspace.directory().string(), asPdf ? "pdf" : "file"},
+      {"LC_ALL=C"});
   Peak peak;
-  if (child > 0) {
-    if (::read(ends[0], &peak.kilobytes, sizeof peak.kilobytes) != sizeof peak.kilobytes) peak.kilobytes = 0;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) peak.kilobytes = 0;
-  }
-  ::close(ends[0]);
   peak.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (child.status == 0) peak.kilobytes = std::strtoull(child.output.c_str(), nullptr, 10);
   return peak;
+}
+
+// The child: prints the report and writes its own peak in kilobytes.
+int printAndTellPeak(const fs::path& directory, bool asPdf) {
+  try {
+    printLogbookReport(directory, asPdf);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    return 1;
+  }
+  std::printf("%zu\n", suite::host::peakMemoryBytes(suite::host::processId()) / 1024);
+  return 0;
 }
 
 std::string megabytes(double kilobytes) {
@@ -76,11 +71,11 @@ struct Size {
   double share() const { return static_cast<double>(pdf.kilobytes) - static_cast<double>(file.kilobytes); }
 };
 
-Size measure(int flights) {
+Size measure(const fs::path& self, int flights) {
   ReportWorkspace workspace(flights);
-  Size size{flights, peakOfReport(workspace, false), {}, 0};
+  Size size{flights, peakOfReport(self, workspace, false), {}, 0};
   workspace.removePrinted();
-  size.pdf = peakOfReport(workspace, true);
+  size.pdf = peakOfReport(self, workspace, true);
   size.pdfMegabytes = static_cast<double>(workspace.pdfBytes()) / (1 << 20);
   workspace.removePrinted();
   return size;
@@ -89,10 +84,13 @@ Size measure(int flights) {
 }  // namespace
 }  // namespace bench
 
-int main() {
+int main(int argc, char** argv) {
   using bench::megabytes;
+  if (argc == 4 && std::strcmp(argv[1], bench::kPrintOption) == 0)
+    return bench::printAndTellPeak(argv[2], std::strcmp(argv[3], "pdf") == 0);
+  const std::filesystem::path self = std::filesystem::absolute(argv[0]);
   std::vector<bench::Size> sizes;
-  for (const int flights : bench::kFlightCounts) sizes.push_back(bench::measure(flights));
+  for (const int flights : bench::kFlightCounts) sizes.push_back(bench::measure(self, flights));
   const bench::Size& smallest = sizes.front();
   std::printf("%-10s %12s %12s %12s %10s %12s %10s %10s %9s\n", "flights", "to a file", "to pdf:DIR",
               "PDF share", "share/1000", "PDF file", "pdf/1000", "pdf time", "file time");
