@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "suite/host/io/processes.h"
 
@@ -63,7 +64,16 @@ bool HostPrinterPort::open() {
     kind_ = Kind::file;
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   }
+  if (fd_ < 0 && there && S_ISFIFO(info.st_mode) && errno == ENXIO) {
+    note("nothing reads the named pipe " + path.string());
+  } else if (fd_ < 0) {
+    note(path.string() + " cannot be opened: " + std::strerror(errno));
+  }
   return fd_ >= 0;
+}
+
+void HostPrinterPort::note(const std::string& problem) {
+  if (std::find(notes_.begin(), notes_.end(), problem) == notes_.end()) notes_.push_back(problem);
 }
 
 bool HostPrinterPort::startCommand() {
@@ -94,6 +104,7 @@ bool HostPrinterPort::startCommand() {
   posix_spawnattr_destroy(&attributes);
   ::close(ends[0]);
   if (failed != 0) {
+    note("the command cannot be started: " + std::string(std::strerror(failed)));
     child_ = -1;
     ::close(ends[1]);
     return false;
@@ -141,6 +152,7 @@ PrinterSent HostPrinterPort::send(std::string_view text) {
       failure_ = ps::kTimeOut;
     } else {
       failure_ = writeFailure(error);
+      note(std::string("a write failed: ") + std::strerror(error));
     }
     sent.status = failure_;
     return sent;

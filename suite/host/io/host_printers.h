@@ -46,6 +46,8 @@ class HostPrinterPort : public PrinterPort {
   std::uint8_t status() override;
   PrinterSent send(std::string_view text) override;
   std::uint8_t endReport() override;
+  // Why the destination could not be opened or a write failed, each once.
+  std::vector<std::string> notes() const override { return notes_; }
 
   const std::string& destination() const { return destination_; }
 
@@ -59,6 +61,7 @@ class HostPrinterPort : public PrinterPort {
   void waitForCommand();
   std::uint8_t deviceStatus() const;
   void close();
+  void note(const std::string& problem);
 
   std::string destination_;
   std::filesystem::path currentDirectory_;
@@ -67,6 +70,7 @@ class HostPrinterPort : public PrinterPort {
   int fd_ = -1;
   pid_t child_ = -1;
   std::uint8_t failure_ = 0;  // the status of a failed write, kept until the report ends
+  std::vector<std::string> notes_;
 };
 
 // Makes the port of a destination that sets each report as a document

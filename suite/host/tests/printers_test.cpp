@@ -68,6 +68,10 @@ TEST(HostPrinters, DestinationThatCannotOpenTimesOut) {
   EXPECT_EQ(written.bytes, 0);
   EXPECT_NE(written.status & printer_status::kTimeOut, 0);
   EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+  print(printers, ".\r\n");
+  EXPECT_EQ(printers.notes(), std::vector<std::string>{"printer 1 (missing/out.prn): " +
+                                                       (dir.path() / "missing/out.prn").string() +
+                                                       " cannot be opened: No such file or directory"});
 }
 
 TEST(HostPrinters, FullDeviceIsOutOfPaper) {
@@ -101,6 +105,8 @@ TEST(HostPrinters, CommandThatStopsReadingIsAnIoError) {
   const Written written = print(printers, report);
   EXPECT_LT(written.bytes, 200000);
   EXPECT_NE(written.status & printer_status::kIoError, 0);
+  EXPECT_EQ(printers.notes(),
+            std::vector<std::string>{"printer 1 (|exec true): a write failed: Broken pipe"});
 }
 
 TEST(HostPrinters, FileAndCommandTakeABigTextWholeByteForByte) {
@@ -138,6 +144,8 @@ TEST(HostPrinters, NamedPipeTakesWhatItsReaderTakes) {
   HostPrinters printers({"printer.fifo", "", ""}, dir.path());
   EXPECT_NE(print(printers, ".\r\n").status & printer_status::kTimeOut, 0);
   printers.port(1)->endReport();
+  EXPECT_EQ(printers.notes(), std::vector<std::string>{
+                                  "printer 1 (printer.fifo): nothing reads the named pipe " + pipe.string()});
 
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
