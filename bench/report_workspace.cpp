@@ -37,13 +37,16 @@ ReportWorkspace::ReportWorkspace(int flightCount) : flightCount_(flightCount) {
   fs::create_directory(directory_.path() / "pdf");
 }
 
-void ReportWorkspace::printReport(bool asPdf) {
+void ReportWorkspace::printReport(bool asPdf) { printLogbookReport(directory_.path(), asPdf); }
+
+void printLogbookReport(const fs::path& directory, bool asPdf) {
   suite::testing::VirtualTerminal terminal;
   terminal.type("PA");
   suite::testing::FixedClock clock;
-  suite::host::PosixDisk disk(directory_.path(), {});
-  suite::host::HostPrinters printers({asPdf ? "pdf:pdf" : kPrinterFile, "lpt2.prn", "lpt3.prn"},
-                                     directory_.path(), nullptr, suite::host::pdfPrinterPort, "avpl");
+  suite::host::PosixDisk disk(directory, {});
+  suite::host::HostPrinters printers(
+      {asPdf ? "pdf:pdf" : ReportWorkspace::kPrinterFile, "lpt2.prn", "lpt3.prn"}, directory, nullptr,
+      suite::host::pdfPrinterPort, "avpl");
   suite::Platform platform(terminal, clock, disk, printers);
   suite::SuiteState state = reportState();
   try {

@@ -8,6 +8,10 @@
 
 namespace bench {
 
+// Prints the logbook report of directory, which holds a workspace's files,
+// as ReportWorkspace::printReport does.
+void printLogbookReport(const std::filesystem::path& directory, bool asPdf);
+
 // A temporary current directory holding the demonstration pilot's logbook
 // with flightCount flights (the demonstration flights over and over), the
 // data-disk file, and the printer 1 destination "report.prn".
@@ -22,6 +26,7 @@ class ReportWorkspace {
   // when the run did not print a complete report.
   void printReport(bool asPdf = false);
 
+  const std::filesystem::path& directory() const { return directory_.path(); }
   // The file the report lands in (printer output is appended to it).
   std::filesystem::path printedFile() const { return directory_.path() / kPrinterFile; }
   std::string printedBytes() const;
@@ -30,9 +35,9 @@ class ReportWorkspace {
   std::uintmax_t pdfBytes() const;
   int flightCount() const { return flightCount_; }
 
- private:
   static constexpr const char* kPrinterFile = "report.prn";
 
+ private:
   suite::testing::TempDirectory directory_;
   int flightCount_;
 };

@@ -67,6 +67,7 @@ Screen printLastReport(DuatContext& context) {
     }
   }
   print(printer, kFormFeed);
+  if (!printer.end()) throw suite::ProgramFailure{suite::printerFailure(printer.status())};
   return Screen::dial;
 }
 

@@ -104,5 +104,18 @@ TEST_F(ReportPrintingTest, APrinterThatFailsDuringTheReportGoesToTheFailureHandl
   EXPECT_EQ(tp.printers.printer().reportsEnded, 1);
 }
 
+// A printer that cannot finish the report (a PDF that cannot be named) fails
+// as a printer that fails during it.
+TEST_F(ReportPrintingTest, APrinterThatCannotFinishTheReportGoesToTheFailureHandler) {
+  tp.writeFile("duat.tmp", numberedLines(1, 3));
+  tp.printers.printer().endStatus = suite::printer_status::kReady | suite::printer_status::kOutOfPaper;
+  tp.terminal.type("p").idlePolls(1000);
+  check([&] { EXPECT_EQ(tp.text(8, 10, 17), "Program error 27 "); });
+  tp.terminal.wait(5000).key(keys::kEsc);
+  EXPECT_EQ(runDuat().next, suite::ProgramEnd::Next::startMenu);
+  EXPECT_EQ(tp.printers.printer().paper, ".\r\n" + numberedLines(1, 3) + "\f\r\n");
+  EXPECT_EQ(tp.printers.printer().reportsEnded, 1);
+}
+
 }  // namespace
 }  // namespace duat

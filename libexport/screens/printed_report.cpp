@@ -54,6 +54,7 @@ class LibraryReport {
   bool printPageHeader();
   void printReportRecord(const std::string& line);
   void printText(std::string_view text);
+  void endReport();
   void printLine(std::string_view line) {
     printText(line);
     printText(kLineEnd);
@@ -73,7 +74,7 @@ Screen LibraryReport::print(const std::vector<std::string>& lines) {
   for (int n = 1; n <= context_.request.exportCount; ++n) {
     if (const std::optional<suite::Key> key = suite::pollKey(platform);
         key == suite::keys::kEsc && offerToStop() == StopChoice::abort) {
-      printText(kFormFeed);
+      endReport();
       return Screen::selection;
     }
     writeLineAt(platform.console, 1, 70, suite::numberForm(static_cast<float>(n)));
@@ -85,8 +86,14 @@ Screen LibraryReport::print(const std::vector<std::string>& lines) {
       if (!printPageHeader()) return Screen::selection;
     }
   }
-  printText(kFormFeed);
+  endReport();
   return Screen::selection;
+}
+
+// The last page out, and the report finished by the printer.
+void LibraryReport::endReport() {
+  printText(kFormFeed);
+  if (!printer_.end()) raiseFailure(suite::printerFailure(printer_.status()), site::kReportPrint);
 }
 
 bool LibraryReport::probePrinter() {

@@ -183,6 +183,23 @@ TEST_F(PrintedReportTest, EscOffersToStop) {
   EXPECT_EQ(pages[3], "");
 }
 
+// A printer that cannot finish the report (a PDF that cannot be named) is
+// the printer problem of a printer that fails during it.
+TEST_F(PrintedReportTest, APrinterThatCannotFinishTheReportIsReported) {
+  writeVors(2);
+  choose(1, field::kVorChoice);
+  printer().endStatus = status::kReady | status::kIoError;
+  print();
+  tp.terminal.then([&] {
+    EXPECT_EQ(tp.row(1), suite::textField("Device I/O error - check printer", 80));
+    EXPECT_EQ(printer().reportsEnded, 1);
+    EXPECT_EQ(entriesOn(printer().paper, 'A'), 2);
+  });
+  tp.terminal.wait(2500).type("x");
+  thenQuit();
+  runExport();
+}
+
 TEST_F(PrintedReportTest, APrinterFailingMidReportIsReportedAndTheNextExportWorks) {
   writeVors(5);
   choose(1, field::kVorChoice);

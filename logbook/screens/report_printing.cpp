@@ -115,11 +115,13 @@ ReportEnd printReport(LogbookContext& context, ReportKind kind, suite::PrintSess
     const std::optional<suite::Key> key = suite::pollKey(platform);
     if (key && *key == suite::keys::kEsc) {
       const StopChoice choice = stopPrinting(platform);
+      // What was printed until then is the report the printer finishes.
+      if (choice != StopChoice::continuePrinting && !printer.end()) return printerFailed();
       if (choice == StopChoice::startOver) return ReportEnd::startOver;
       if (choice == StopChoice::escape) return ReportEnd::escape;
     }
   }
-  if (!printer.print(reportEnd(reportTotals))) return printerFailed();
+  if (!printer.print(reportEnd(reportTotals)) || !printer.end()) return printerFailed();
   if (damage.any()) showLogDamage(platform, context.files.flightLogFile, damage);
   return ReportEnd::complete;
 }

@@ -75,6 +75,29 @@ TEST_F(PdfReport, EscMidReportLeavesAWholePdfOfThePagesPrinted) {
       << pages.back();
 }
 
+// The folder taken away during the report: the document cannot be named,
+// and the report ends with the printer problem instead of as if printed.
+TEST_F(PdfReport, AFolderRemovedDuringTheReportIsAPrinterProblemAtItsEnd) {
+  const std::filesystem::path out = tp.dir() / "pdf";
+  suite::host::PdfPrinterPort port(out, "avpl");
+  suite::testing::OnePrinter printers(port);
+  suite::Platform platform(tp.terminal, tp.clock, tp.disk, printers);
+  tp.terminal.type("PA")
+      .idlePolls(19)
+      .then([&] { std::filesystem::remove_all(out); })
+      .idlePolls(31)
+      .then([&] {
+        EXPECT_EQ(platform.console.rowText(10).substr(9, 15), "Printer problem");
+        EXPECT_EQ(platform.console.rowText(11).substr(9, 33), "The printer reports an I/O error.");
+      });
+  tp.terminal.keys({suite::keys::kEnter, kEsc});
+  state.setOption(20, 2);
+  programEndOf([&] { Logbook(platform, state).startLogbook(); });
+  EXPECT_TRUE(tp.terminal.scriptDone());
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(port.lastDocument(), std::filesystem::path());
+}
+
 TEST_F(PdfReport, ADirectoryThatCannotTakeItIsAPrinterProblem) {
   suite::host::PdfPrinterPort port("/proc", "avpl");
   suite::testing::OnePrinter printers(port);

@@ -155,6 +155,35 @@ TEST_F(ReportPrinterTrouble, PrinterFailingMidReportStopsWithTheReason) {
   EXPECT_EQ(tp.terminal.beeps(), 1);
 }
 
+// A printer that cannot finish the report (a PDF that cannot be written
+// whole or named) is a printer problem, at the end of a whole report and of
+// one stopped with Esc alike.
+TEST_F(ReportPrinterTrouble, APrinterThatCannotFinishTheReportSaysSo) {
+  auto& printer = tp.printers.printer(1);
+  printer.endStatus = suite::printer_status::kReady | suite::printer_status::kIoError;
+  for (const bool stopped : {false, true}) {
+    forgetEarlierRuns();
+    // A key check after each of the three flights.
+    tp.terminal.type("PA");
+    if (stopped) {
+      tp.terminal.idlePolls(1).key(kEsc).type("E");
+    } else {
+      tp.terminal.idlePolls(3);
+    }
+    tp.terminal.then([&] {
+      EXPECT_EQ(tp.text(10, 10, 15), "Printer problem") << stopped;
+      EXPECT_EQ(tp.text(11, 10, 33), "The printer reports an I/O error.") << stopped;
+    });
+    tp.terminal.key(suite::keys::kEnter).then([&] {
+      EXPECT_EQ(tp.text(10, 20, 25), "Date to start selection.:") << stopped;
+      EXPECT_EQ(printer.reportsEnded, 1) << stopped;
+    });
+    tp.terminal.key(kEsc);
+    run(2);
+    EXPECT_EQ(paper(), kProbeLine + report(stopped ? 2 : 3, !stopped)) << stopped;
+  }
+}
+
 TEST_F(ReportPrinterTrouble, UnreadableFlightLogIsReportedNotPrintedAsEmpty) {
   std::filesystem::remove(tp.dir() / "pllog.dat");
   std::filesystem::create_directory(tp.dir() / "pllog.dat");

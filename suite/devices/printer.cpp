@@ -19,8 +19,16 @@ PrinterWritten printerWrite(Printers& printers, std::int16_t printerNumber, std:
 
 bool printerReady(Printers& printers) { return printerWrite(printers, 1, ".\r\n").ok(); }
 
-PrintSession::~PrintSession() {
-  if (PrinterPort* port = printers_.port(1)) port->endReport();
+PrintSession::~PrintSession() { end(); }
+
+bool PrintSession::end() {
+  if (!ended_) {
+    ended_ = true;
+    PrinterPort* port = printers_.port(1);
+    const std::int16_t ended = port != nullptr ? failingStatus(port->endReport()) : 0;
+    if (status_ <= 0) status_ = ended;
+  }
+  return status_ <= 0;
 }
 
 bool PrintSession::print(std::string_view bytes) {

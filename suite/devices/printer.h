@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace suite {
 
@@ -44,8 +46,13 @@ class PrinterPort {
   // the last one, or the bytes before the failing step and its status byte.
   // printerWrite asks for the status before the first byte itself.
   virtual PrinterSent send(std::string_view text) = 0;
-  // The report is over: a piped destination closes its command here.
-  virtual void endReport() = 0;
+  // The report is over: a piped destination closes its command here, a
+  // document is finished and named. The status of that end: ready when the
+  // report came out whole, else the failing status byte.
+  virtual std::uint8_t endReport() = 0;
+  // What the user should be told of the printer's problems when the program
+  // ends (why it was not ready or failed), each once; nothing by default.
+  virtual std::vector<std::string> notes() const { return {}; }
 };
 
 // The printers 1 to 3 of the machine.
@@ -90,12 +97,17 @@ class PrintSession {
   bool ready() { return printerReady(printers_); }
   // Sends the bytes; false when the printer refused one, now or before.
   bool print(std::string_view bytes);
+  // Ends the report on the port now (once): false, with the status kept,
+  // when the printer refused a byte before or could not finish the report
+  // (a document that could not be written whole or given its name).
+  bool end();
   // The failing status byte (acknowledge inverted), 0 while every byte went.
   std::int16_t status() const { return status_; }
 
  private:
   Printers& printers_;
   std::int16_t status_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace suite

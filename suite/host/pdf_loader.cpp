@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <string>
+#include <vector>
+
 #include "suite/host/child_programs.h"
 #include "suite/host/pdf/pdf_module.h"
 
@@ -10,20 +13,34 @@ namespace {
 
 constexpr std::string_view kPrefix = "pdf:";
 
-// A pdf:DIR printer whose module is missing: never ready.
+// A pdf:DIR printer whose module is missing: never ready, and why.
 class UnavailablePrinterPort : public PrinterPort {
  public:
+  explicit UnavailablePrinterPort(std::string why) : why_(std::move(why)) {}
   std::uint8_t status() override { return printer_status::kTimeOut; }
   PrinterSent send(std::string_view) override { return {0, printer_status::kTimeOut}; }
-  void endReport() override {}
+  std::uint8_t endReport() override { return printer_status::kReady; }
+  std::vector<std::string> notes() const override { return {why_}; }
+
+ private:
+  std::string why_;
 };
 
-AvpdfPrinterPort loadModule() {
+struct Module {
+  AvpdfPrinterPort factory = nullptr;
+  std::string why;  // why it could not be loaded
+};
+
+Module loadModule() {
   const std::filesystem::path module = runningProgramDirectory() / SUITE_MODULE_FROM_BINDIR / "avpdf.so";
   void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return nullptr;
   // Kept loaded for the whole run: the ports it makes use its code.
-  return reinterpret_cast<AvpdfPrinterPort>(::dlsym(handle, "avpdfPrinterPort"));
+  auto* factory =
+      handle != nullptr ? reinterpret_cast<AvpdfPrinterPort>(::dlsym(handle, "avpdfPrinterPort")) : nullptr;
+  if (factory != nullptr) return {factory, {}};
+  const char* error = ::dlerror();
+  return {nullptr,
+          "the PDF module cannot be loaded: " + std::string(error != nullptr ? error : module.string())};
 }
 
 }  // namespace
@@ -32,10 +49,10 @@ std::unique_ptr<PrinterPort> loadedPdfPrinterPort(const std::string& destination
                                                   const std::filesystem::path& currentDirectory,
                                                   const std::string& programName) {
   if (destination.compare(0, kPrefix.size(), kPrefix) != 0) return nullptr;
-  static const AvpdfPrinterPort factory = loadModule();
-  if (factory == nullptr) return std::make_unique<UnavailablePrinterPort>();
+  static const Module module = loadModule();
+  if (module.factory == nullptr) return std::make_unique<UnavailablePrinterPort>(module.why);
   return std::unique_ptr<PrinterPort>(
-      factory(destination.c_str(), currentDirectory.string().c_str(), programName.c_str()));
+      module.factory(destination.c_str(), currentDirectory.string().c_str(), programName.c_str()));
 }
 
 }  // namespace suite::host

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "suite/base/exits.h"
 #include "suite/host/child_programs.h"
@@ -34,6 +35,7 @@ constexpr int kFailed = 1;
 struct Outcome {
   ProgramEnd::Next next = ProgramEnd::Next::exitToSystem;
   int exitStatus = 0;
+  std::vector<std::string> printerNotes;  // why a printer was not ready or failed
 };
 
 // The exit status of a program ended by the system: as if the signal had
@@ -60,16 +62,19 @@ Outcome runOnPlatform(const std::string& name, const std::function<void(Platform
     HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked,
                           documents, name);
     Platform platform(terminal, clock, disk, printers);
+    Outcome outcome;
     try {
       program(platform);
     } catch (const ProgramEnd& end) {
-      return Outcome{end.next,
-                     end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : end.exitStatus};
+      outcome.next = end.next;
+      outcome.exitStatus =
+          end.next == ProgramEnd::Next::endRequested ? endStatus(end.request) : end.exitStatus;
     }
-    return Outcome{};
+    outcome.printerNotes = printers.notes();
+    return outcome;
   } catch (const std::exception& failure) {
     tell(name + ": " + failure.what() + "\n");
-    return Outcome{ProgramEnd::Next::exitToSystem, kFailed};
+    return Outcome{ProgramEnd::Next::exitToSystem, kFailed, {}};
   }
 }
 
@@ -185,6 +190,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
         program(platform, state);
       },
       documents);
+  for (const std::string& note : outcome.printerNotes) tell(name + ": " + note + "\n");
   if (endNotes) {
     for (const std::string& note : endNotes()) tell(name + ": " + note + "\n");
   }
@@ -214,7 +220,10 @@ std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, 
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
                     const DocumentPorts& documents) {
   ignoreWriteSignals();
-  return runOnPlatform(programName(argc, argv), program, documents).exitStatus;
+  const std::string name = programName(argc, argv);
+  const Outcome outcome = runOnPlatform(name, program, documents);
+  for (const std::string& note : outcome.printerNotes) tell(name + ": " + note + "\n");
+  return outcome.exitStatus;
 }
 
 }  // namespace suite::host

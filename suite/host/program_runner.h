@@ -44,7 +44,8 @@ constexpr const char* kStartedFromMenuSetting = "AV_FROM_MENU";
 // asked the program to end. A program that prints passes documents
 // (pdfPrinterPort) for the printer destinations that make documents. The
 // lines endNotes gives, if any, go to standard error once the terminal is
-// given back, each after the program's name, whichever way the program ended.
+// given back, each after the program's name, whichever way the program ended;
+// so do the printers' notes (why a printer was not ready or failed) first.
 int runStateProgram(int argc, char** argv, const HeldFile& held,
                     const std::function<void(Platform&, SuiteState&)>& program,
                     const DocumentPorts& documents = nullptr,
@@ -55,7 +56,8 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
 // then, nothing when the program is to run.
 std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, char** argv);
 
-// Runs a program that takes no suite state (the library export).
+// Runs a program that takes no suite state (the library export); the
+// printers' notes go to standard error as above.
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
                     const DocumentPorts& documents = nullptr);
 

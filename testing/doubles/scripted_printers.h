@@ -14,7 +14,10 @@ class ScriptedPrinter : public PrinterPort {
  public:
   std::uint8_t status() override;
   PrinterSent send(std::string_view text) override;
-  void endReport() override { ++reportsEnded; }
+  std::uint8_t endReport() override {
+    ++reportsEnded;
+    return endStatus;
+  }
 
   std::string paper;
   std::uint8_t readyStatus = printer_status::kReady;
@@ -22,6 +25,8 @@ class ScriptedPrinter : public PrinterPort {
   long failAfter = -1;
   std::uint8_t failStatus = printer_status::kReady | printer_status::kOutOfPaper;
   int reportsEnded = 0;
+  // What ending a report answers: a document that could not be finished.
+  std::uint8_t endStatus = printer_status::kReady;
 };
 
 class ScriptedPrinters : public Printers {

@@ -66,6 +66,14 @@ std::vector<std::string> pdfPageTexts(const fs::path& pdf) {
   return pages;
 }
 
+std::string pdfPagesText(const fs::path& pdf, int first, int last) {
+  const host::ProcessOutput read =
+      runTool("pdftotext",
+              {"-f", std::to_string(first), "-l", std::to_string(last), "-enc", "UTF-8", pdf.string(), "-"});
+  EXPECT_EQ(read.status, 0) << "pdftotext cannot read " << pdf;
+  return read.output;
+}
+
 std::vector<std::string> printedPageTexts(std::string_view bytes) {
   std::vector<std::string> pages = splitAt(bytes, '\f');
   for (std::string& page : pages) {

@@ -13,6 +13,10 @@ namespace suite::testing {
 // page as trimmedPage leaves it. Fails the test when pdftotext cannot read it.
 std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf);
 
+// The text of the PDF's pages first to last (counted from 1), as pdftotext
+// reads it without a layout.
+std::string pdfPagesText(const std::filesystem::path& pdf, int first, int last);
+
 // The pages the bytes a printer destination gets make, as their text: split
 // at the form feeds, the CP437 bytes as UTF-8, each page as trimmedPage leaves
 // it; what follows the last form feed is a page only when it holds text.

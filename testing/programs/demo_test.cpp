@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
@@ -66,6 +67,30 @@ TEST(Demo, LaysOutTheDemoOnceAndStartsTheMenuInIt) {
   EXPECT_NE(second.menu.find("Library files missing here: AVVN.DAT"), std::string::npos) << second.menu;
   EXPECT_NE(fileText(demo / "avstate.ini").find("# the pilot's own line\n"), std::string::npos);
   EXPECT_EQ(fileText(demo / "pllog.dat"), log);
+}
+
+// The demo starts the programs in its own directory: a printer named
+// relative to where the user started it is still that printer.
+TEST(Demo, APrinterNamedRelativeIsTakenFromWhereTheUserStarted) {
+  suite::testing::requireEndToEnd({kDemo, SUITE_BIN_DIR "/avrt", SUITE_BIN_DIR "/avpl"});
+  TempDirectory dir;
+  fs::create_directory(dir.path() / "out");
+  TmuxDriver tmux;
+  ASSERT_TRUE(tmux.start(kDemo, {"demo", kData}, dir.path(), {{"AV_LPT1", "pdf:out"}}));
+  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+  tmux.sendKeys({"2"});
+  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
+  tmux.sendKeys({"P"});
+  ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
+  tmux.sendKeys({"T"});
+  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+  tmux.sendKeys({"q"});
+  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  std::vector<std::string> printed;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path() / "out"))
+    printed.push_back(entry.path().filename().string());
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0].substr(0, 5), "avpl-");
 }
 
 // Without its data the demo says which directory it looked in and makes nothing.

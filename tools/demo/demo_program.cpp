@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "suite/host/child_programs.h"
+#include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
@@ -54,6 +55,9 @@ int runDemoProgram(int argc, char** argv) {
   for (const std::string& made : layout.made) std::cout << "avdemo: made " << made << '\n';
   for (const std::string& why : layout.failures) std::cerr << "avdemo: " << why << '\n';
   if (!layout.ok()) return kFailed;
+  // A printer named relative to where the user started stays there.
+  if (const fs::path started = fs::current_path(failure); !failure)
+    suite::host::anchorPrinterSettings(started);
   fs::current_path(directory, failure);
   if (failure) {
     std::cerr << "avdemo: cannot change to " << directory.string() << ": " << failure.message() << '\n';

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "suite/host/io/processes.h"
 
@@ -63,7 +64,16 @@ bool HostPrinterPort::open() {
     kind_ = Kind::file;
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   }
+  if (fd_ < 0 && there && S_ISFIFO(info.st_mode) && errno == ENXIO) {
+    note("nothing reads the named pipe " + path.string());
+  } else if (fd_ < 0) {
+    note(path.string() + " cannot be opened: " + std::strerror(errno));
+  }
   return fd_ >= 0;
+}
+
+void HostPrinterPort::note(const std::string& problem) {
+  if (std::find(notes_.begin(), notes_.end(), problem) == notes_.end()) notes_.push_back(problem);
 }
 
 bool HostPrinterPort::startCommand() {
@@ -94,6 +104,7 @@ bool HostPrinterPort::startCommand() {
   posix_spawnattr_destroy(&attributes);
   ::close(ends[0]);
   if (failed != 0) {
+    note("the command cannot be started: " + std::string(std::strerror(failed)));
     child_ = -1;
     ::close(ends[1]);
     return false;
@@ -141,6 +152,7 @@ PrinterSent HostPrinterPort::send(std::string_view text) {
       failure_ = ps::kTimeOut;
     } else {
       failure_ = writeFailure(error);
+      note(std::string("a write failed: ") + std::strerror(error));
     }
     sent.status = failure_;
     return sent;
@@ -180,9 +192,11 @@ void HostPrinterPort::waitForCommand() {
   if (finished || !endAsked_ || !endAsked_()) waitForChild(child_);
 }
 
-void HostPrinterPort::endReport() {
+std::uint8_t HostPrinterPort::endReport() {
+  const std::uint8_t ended = failure_ != 0 ? failure_ : ps::kReady;
   close();
   failure_ = 0;
+  return ended;
 }
 
 void HostPrinterPort::close() {
@@ -194,7 +208,8 @@ void HostPrinterPort::close() {
 
 HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const fs::path& currentDirectory,
                            const HostPrinterPort::EndAsked& endAsked, const DocumentPorts& documents,
-                           const std::string& programName) {
+                           const std::string& programName)
+    : destinations_(destinations) {
   for (std::size_t i = 0; i < ports_.size(); ++i) {
     if (documents) ports_[i] = documents(destinations[i], currentDirectory, programName);
     if (!ports_[i])
@@ -207,6 +222,15 @@ PrinterPort* HostPrinters::port(int printerNumber) {
   return ports_[static_cast<std::size_t>(printerNumber - 1)].get();
 }
 
+std::vector<std::string> HostPrinters::notes() const {
+  std::vector<std::string> notes;
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    for (const std::string& note : ports_[i]->notes())
+      notes.push_back("printer " + std::to_string(i + 1) + " (" + destinations_[i] + "): " + note);
+  }
+  return notes;
+}
+
 std::array<std::string, 3> printerDestinationsFromEnvironment() {
   std::array<std::string, 3> destinations;
   for (std::size_t i = 0; i < destinations.size(); ++i) {
@@ -215,6 +239,27 @@ std::array<std::string, 3> printerDestinationsFromEnvironment() {
     destinations[i] = value != nullptr && *value != 0 ? value : "lpt" + number + ".prn";
   }
   return destinations;
+}
+
+std::string anchoredDestination(const std::string& destination, const fs::path& directory) {
+  constexpr std::string_view kDocuments = "pdf:";
+  if (destination.empty() || destination[0] == '|') return destination;
+  if (destination.starts_with(kDocuments)) {
+    const fs::path folder = destination.substr(kDocuments.size());
+    return std::string(kDocuments) +
+           (folder.is_absolute() ? folder : directory / folder).lexically_normal().string();
+  }
+  const fs::path file = destination;
+  return file.is_absolute() ? destination : (directory / file).lexically_normal().string();
+}
+
+void anchorPrinterSettings(const fs::path& directory) {
+  for (int number = 1; number <= 3; ++number) {
+    const std::string name = "AV_LPT" + std::to_string(number);
+    const char* value = std::getenv(name.c_str());
+    if (value != nullptr && *value != 0)
+      ::setenv(name.c_str(), anchoredDestination(value, directory).c_str(), 1);
+  }
 }
 
 }  // namespace suite::host

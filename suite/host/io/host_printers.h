@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "suite/devices/printer.h"
 
@@ -44,7 +45,9 @@ class HostPrinterPort : public PrinterPort {
 
   std::uint8_t status() override;
   PrinterSent send(std::string_view text) override;
-  void endReport() override;
+  std::uint8_t endReport() override;
+  // Why the destination could not be opened or a write failed, each once.
+  std::vector<std::string> notes() const override { return notes_; }
 
   const std::string& destination() const { return destination_; }
 
@@ -58,6 +61,7 @@ class HostPrinterPort : public PrinterPort {
   void waitForCommand();
   std::uint8_t deviceStatus() const;
   void close();
+  void note(const std::string& problem);
 
   std::string destination_;
   std::filesystem::path currentDirectory_;
@@ -66,6 +70,7 @@ class HostPrinterPort : public PrinterPort {
   int fd_ = -1;
   pid_t child_ = -1;
   std::uint8_t failure_ = 0;  // the status of a failed write, kept until the report ends
+  std::vector<std::string> notes_;
 };
 
 // Makes the port of a destination that sets each report as a document
@@ -85,12 +90,26 @@ class HostPrinters : public Printers {
                const HostPrinterPort::EndAsked& endAsked = nullptr, const DocumentPorts& documents = nullptr,
                const std::string& programName = "report");
   PrinterPort* port(int printerNumber) override;
+  // What the ports have to tell of their problems, each after its printer.
+  std::vector<std::string> notes() const;
 
  private:
   std::array<std::unique_ptr<PrinterPort>, 3> ports_;
+  std::array<std::string, 3> destinations_;
 };
 
 // The destinations the settings name, with the defaults filled in.
 std::array<std::string, 3> printerDestinationsFromEnvironment();
+
+// The destination as the same printer seen from any current directory: a
+// relative file path, and the DIR of a relative "pdf:DIR" ("pdf:" alone
+// too), taken from directory; a command or an absolute path as it is.
+std::string anchoredDestination(const std::string& destination, const std::filesystem::path& directory);
+
+// Sets each printer setting AV_LPT1 to AV_LPT3 that is set to its anchored
+// destination, for a program that changes its current directory before it
+// starts the others: the printer stays the one the user named where they
+// started it.
+void anchorPrinterSettings(const std::filesystem::path& directory);
 
 }  // namespace suite::host

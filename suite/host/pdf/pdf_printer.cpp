@@ -1,11 +1,16 @@
 #include "suite/host/pdf/pdf_printer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "suite/host/pdf/paper_size.h"
@@ -32,10 +37,79 @@ std::string timeStamp() {
   return text;
 }
 
-bool isWritableDirectory(const fs::path& directory) {
+// Why the directory cannot take a report; empty when it can.
+std::string directoryProblem(const fs::path& directory) {
   struct stat info {};
-  return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         ::access(directory.c_str(), W_OK | X_OK) == 0;
+  if (::stat(directory.c_str(), &info) != 0) {
+    if (errno == ENOENT) return "the folder " + directory.string() + " is not there";
+    return "the folder " + directory.string() + " cannot be reached: " + std::strerror(errno);
+  }
+  if (!S_ISDIR(info.st_mode)) return directory.string() + " is not a folder";
+  if (::access(directory.c_str(), W_OK | X_OK) != 0)
+    return "the folder " + directory.string() + " may not be written: " + std::strerror(errno);
+  return {};
+}
+
+// The name of a report's hidden temporary: ".NAME-YYYYMMDD-HHMMSS-XXXXXX.part".
+bool isReportTemporary(std::string_view name) {
+  constexpr std::string_view kEnd = ".part";
+  constexpr std::size_t kTail = 1 + 8 + 1 + 6 + 1 + 6;  // -YYYYMMDD-HHMMSS-XXXXXX
+  if (name.size() < 2 + kTail + kEnd.size() || name[0] != '.' || !name.ends_with(kEnd)) return false;
+  const std::string_view tail = name.substr(name.size() - kEnd.size() - kTail, kTail);
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    const auto c = static_cast<unsigned char>(tail[i]);
+    const bool dash = i == 0 || i == 9 || i == 16;
+    if (dash ? c != '-' : (i < 16 ? !std::isdigit(c) : !std::isalnum(c))) return false;
+  }
+  return true;
+}
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes the temporaries of reports that no living process holds: each
+// report holds a lock on its own, and the lock goes with its process.
+void removeAbandonedTemporaries(const fs::path& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (isReportTemporary(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    const fs::path path = directory / name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && sameFile(held, named)) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// A new hidden temporary for the report, locked for as long as this process
+// has it open; -1 with errno when none can be made.
+int lockedTemporary(const fs::path& directory, const std::string& baseName, fs::path& made) {
+  for (;;) {
+    std::string name = (directory / ("." + baseName + "-XXXXXX.part")).string();
+    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Another report's clean-up may take it between its making and its lock:
+    // a temporary that is not the one named any more is made again.
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(name.c_str(), &named) == 0 && sameFile(held, named)) {
+      made = name;
+      return fd;
+    }
+    ::close(fd);
+  }
 }
 
 // A temporary is made for this user alone; the document gets the mode a new
@@ -82,22 +156,51 @@ std::uint8_t PdfPrinterPort::status() {
 
 std::uint8_t PdfPrinterPort::open() {
   if (document_) return 0;
-  if (!isWritableDirectory(directory_)) return ps::kTimeOut;
+  if (const std::string problem = directoryProblem(directory_); !problem.empty()) {
+    note(problem);
+    return ps::kTimeOut;
+  }
+  removeAbandonedTemporaries(directory_);
   baseName_ = programName_ + "-" + timeStamp();
-  std::string name = (directory_ / ("." + baseName_ + "-XXXXXX.part")).string();
-  fd_ = ::mkostemps(name.data(), 5, O_CLOEXEC);
-  if (fd_ < 0) return errno == ENOSPC || errno == EDQUOT ? writeFailure(errno) : ps::kTimeOut;
-  temporary_ = name;
+  fd_ = lockedTemporary(directory_, baseName_, temporary_);
+  if (fd_ < 0) {
+    const int error = errno;
+    note("no file can be made in the folder " + directory_.string() + ": " + std::strerror(error));
+    return error == ENOSPC || error == EDQUOT ? writeFailure(error) : ps::kTimeOut;
+  }
+  PdfDocument::Refusal refusal = PdfDocument::Refusal::none;
   int refused = 0;
-  document_ = PdfDocument::start(fd_, systemPaper(), baseName_, programName_, refused);
+  document_ =
+      PdfDocument::start(fd_, directory_.string(), systemPaper(), baseName_, programName_, refusal, refused);
   if (!document_) {
     discard();
-    return refused != 0 ? writeFailure(refused) : ps::kTimeOut;
+    switch (refusal) {
+      case PdfDocument::Refusal::fontMissing:
+        note("the font DejaVu Sans Mono is not installed (the package fonts-dejavu-core)");
+        return ps::kTimeOut;
+      case PdfDocument::Refusal::disk: noteWriteFailure(refused); return writeFailure(refused);
+      default: note("the PDF library (libharu) could not start a document"); return ps::kTimeOut;
+    }
   }
   pages_ =
       std::make_unique<PrintedPages>(PdfDocument::kColumns, document_->lines(),
                                      [this](const PrintedPages::Sheet& sheet) { document_->addPage(sheet); });
   return 0;
+}
+
+void PdfPrinterPort::note(const std::string& problem) {
+  if (std::find(notes_.begin(), notes_.end(), problem) == notes_.end()) notes_.push_back(problem);
+}
+
+void PdfPrinterPort::noteWriteFailure(int error) {
+  if (error == 0) {
+    note("the PDF library (libharu) failed with error " +
+         std::to_string(document_ ? document_->libraryError() : 0));
+  } else if (error == ENOSPC || error == EDQUOT) {
+    note("the disk of the folder " + directory_.string() + " is full: " + std::strerror(error));
+  } else {
+    note("a report could not be written in the folder " + directory_.string() + ": " + std::strerror(error));
+  }
 }
 
 PrinterSent PdfPrinterPort::send(std::string_view text) {
@@ -113,23 +216,32 @@ PrinterSent PdfPrinterPort::send(std::string_view text) {
 }
 
 void PdfPrinterPort::fail(int error) {
+  noteWriteFailure(error);
   failure_ = writeFailure(error);
   discard();
 }
 
-void PdfPrinterPort::endReport() {
+std::uint8_t PdfPrinterPort::endReport() {
   if (document_ && printed_) {
     pages_->finish();
-    if (!document_->finish() || !publish()) fail(document_->writeError());
+    if (!document_->finish()) {
+      fail(document_->writeError());
+    } else if (const int error = publish(); error != 0) {
+      note("a report could not be given its name in the folder " + directory_.string() + ": " +
+           std::strerror(error));
+      failure_ = writeFailure(error);
+    }
   }
+  const std::uint8_t ended = failure_ != 0 ? failure_ : ps::kReady;
   discard();
   failure_ = 0;
   printed_ = false;
+  return ended;
 }
 
-bool PdfPrinterPort::publish() {
+int PdfPrinterPort::publish() {
   giveNewFileMode(fd_);
-  if (::fsync(fd_) != 0) return false;
+  if (::fsync(fd_) != 0) return errno;
   for (int copy = 1;; ++copy) {
     const std::string suffix = copy == 1 ? "" : "-" + std::to_string(copy);
     const fs::path name = directory_ / (baseName_ + suffix + ".pdf");
@@ -138,9 +250,9 @@ bool PdfPrinterPort::publish() {
       temporary_.clear();
       lastDocument_ = name;
       syncDirectory(directory_);
-      return true;
+      return 0;
     }
-    if (error != EEXIST) return false;
+    if (error != EEXIST) return error;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "suite/devices/printer.h"
 #include "suite/host/pdf/pdf_document.h"
@@ -20,11 +21,17 @@ namespace suite::host {
 // so a report stopped early is a whole PDF of what was printed and a name
 // never stands for a part of one.
 //
+// The temporary is locked while its report is on its way; a report's start
+// removes every temporary in DIR that no living process holds (left by a
+// program that was killed).
+//
 // Status bytes as the BIOS gives them: time-out while DIR is missing, not a
 // directory or not writable, or the font cannot be found (fonts-dejavu-core);
 // out of paper when the disk fills, I/O error for any other failed write; the
 // temporary is removed at the failure, and the failure lasts until the report
-// ends.
+// ends. The end of the report answers the same way when the document cannot
+// be written whole or given its name. Each problem's reason, in words, is
+// kept for the end of the program (notes).
 class PdfPrinterPort : public PrinterPort {
  public:
   PdfPrinterPort(std::filesystem::path directory, std::string programName);
@@ -34,7 +41,8 @@ class PdfPrinterPort : public PrinterPort {
 
   std::uint8_t status() override;
   PrinterSent send(std::string_view text) override;
-  void endReport() override;
+  std::uint8_t endReport() override;
+  std::vector<std::string> notes() const override { return notes_; }
 
   // The file the last complete report went to; empty before one.
   const std::filesystem::path& lastDocument() const { return lastDocument_; }
@@ -43,8 +51,11 @@ class PdfPrinterPort : public PrinterPort {
   // 0 once the report's document is open, else the failing status.
   std::uint8_t open();
   void fail(int error);
-  bool publish();
+  // 0 once the document has its name, else the errno of the refusal.
+  int publish();
   void discard();
+  void note(const std::string& problem);
+  void noteWriteFailure(int error);
 
   std::filesystem::path directory_;
   std::string programName_;
@@ -56,6 +67,7 @@ class PdfPrinterPort : public PrinterPort {
   bool printed_ = false;
   std::uint8_t failure_ = 0;
   std::filesystem::path lastDocument_;
+  std::vector<std::string> notes_;
 };
 
 // The port of the destination "pdf:DIR" (DIR relative to currentDirectory;

@@ -1,9 +1,13 @@
 #include "suite/host/pdf/pdf_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <regex>
@@ -56,13 +60,21 @@ mode_t currentUmask() {
 }
 
 // Sends the report to the port as a program does, probe first; the status of
-// the last failing step, 0 when every byte went.
+// the first failing step (its end included), 0 when every byte went.
 std::int16_t printReport(PrinterPort& port, const std::string& report) {
   suite::testing::OnePrinter printers(port);
   const std::int16_t status = printerWrite(printers, 1, report).printStatus;
-  port.endReport();
-  return status;
+  const std::int16_t ended = failingStatus(port.endReport());
+  return status > 0 ? status : ended;
 }
+
+bool saysSomething(const std::vector<std::string>& notes, std::string_view words) {
+  return std::any_of(notes.begin(), notes.end(),
+                     [&](const std::string& note) { return note.find(words) != std::string::npos; });
+}
+
+constexpr std::uint8_t kIoErrorFails =
+    (printer_status::kReady | printer_status::kIoError) ^ printer_status::kAcknowledge;
 
 // Two pages with the suite's line characters and accented letters, a page
 // that ends with a form feed and a line end, as the logbook's do.
@@ -135,6 +147,88 @@ TEST(PdfPrinter, ADirectoryThatCannotTakeTheFileIsNotReady) {
     EXPECT_EQ(port.lastDocument(), fs::path());
   }
   EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"file"});
+}
+
+TEST(PdfPrinter, EachReasonForNotBeingReadyIsNotedOnce) {
+  TempDirectory dir;
+  std::ofstream(dir.path() / "file") << "x";
+  const struct {
+    fs::path directory;
+    std::string words;
+  } cases[] = {
+      {dir.path() / "missing", "the folder " + (dir.path() / "missing").string() + " is not there"},
+      {dir.path() / "file", (dir.path() / "file").string() + " is not a folder"},
+      // The system's own folder: its mode refuses a user, the file system root.
+      {"/proc", "(the folder /proc may not be written|no file can be made in the folder /proc): .+"},
+  };
+  for (const auto& c : cases) {
+    PdfPrinterPort port(c.directory, "avpl");
+    printReport(port, kReport);
+    printReport(port, kReport);
+    ASSERT_EQ(port.notes().size(), 1u) << c.directory;
+    EXPECT_TRUE(std::regex_match(port.notes()[0], std::regex(c.words))) << port.notes()[0];
+  }
+}
+
+// The report whose folder is taken away before it ends cannot be given its
+// name: the end of the report is a printer failure, and says why.
+TEST(PdfPrinter, AReportThatCannotBeNamedFailsAtItsEnd) {
+  TempDirectory dir;
+  const fs::path out = dir.path() / "out";
+  fs::create_directory(out);
+  PdfPrinterPort port(out, "avpl");
+  suite::testing::OnePrinter printers(port);
+  ASSERT_TRUE(printerWrite(printers, 1, kReport).ok());
+  fs::remove_all(out);
+  EXPECT_EQ(failingStatus(port.endReport()), kIoErrorFails);
+  EXPECT_EQ(port.lastDocument(), fs::path());
+  EXPECT_TRUE(saysSomething(port.notes(), "could not be given its name in the folder " + out.string() +
+                                              ": No such file or directory"))
+      << ::testing::PrintToString(port.notes());
+  // The next report, with the folder back, is whole.
+  fs::create_directory(out);
+  EXPECT_EQ(printReport(port, kReport), 0);
+  EXPECT_EQ(pdfFilesIn(out).size(), 1u);
+}
+
+// Temporaries left by killed programs go at the next report's start; one a
+// running report holds (its lock), and any other hidden file, stay.
+TEST(PdfPrinter, ATemporaryNoProcessHoldsIsRemovedAtTheNextReport) {
+  TempDirectory dir;
+  const std::vector<std::string> left = {".avpl-20260102-030405-a1B2c3.part",
+                                         ".avlx-20251231-235959-zzzzzz.part"};
+  const std::vector<std::string> kept = {".avduat-20260102-030405-held00.part", ".avpl-2026-a1B2c3.part",
+                                         ".avpl-20260102-030405-a1B2c3.pdf",
+                                         "avpl-20260102-030405-a1B2c3.part", ".notes.part"};
+  for (const std::string& name : left) std::ofstream(dir.path() / name) << std::string(4096, 'x');
+  for (const std::string& name : kept) std::ofstream(dir.path() / name) << "kept";
+  const int held = ::open((dir.path() / kept[0]).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  PdfPrinterPort port(dir.path(), "avpl");
+  ASSERT_EQ(printReport(port, kReport), 0);
+  std::vector<std::string> expected = kept;
+  expected.push_back(port.lastDocument().filename().string());
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> entries = entriesOf(dir.path());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, expected);
+  ::close(held);
+}
+
+// libharu's own page tree holds at most 32 767 pages; the document's tree
+// holds any number. A report of one more page, each a line and a form feed.
+TEST(PdfPrinter, AReportPastThirtyTwoThousandPagesIsWhole) {
+  constexpr int kPages = 32768;
+  std::string report;
+  for (int page = 1; page <= kPages; ++page) report += "PAGE " + std::to_string(page) + "\r\n\f";
+  TempDirectory dir;
+  PdfPrinterPort port(dir.path(), "avpl");
+  ASSERT_EQ(printReport(port, report), 0);
+  EXPECT_NE(pdfToolSays("pdfinfo", port.lastDocument()).find("Pages:           32768\n"), std::string::npos);
+  const std::string last = suite::testing::pdfPagesText(port.lastDocument(), kPages - 1, kPages);
+  EXPECT_NE(last.find("PAGE 32767"), std::string::npos) << last;
+  EXPECT_NE(last.find("PAGE 32768"), std::string::npos) << last;
 }
 
 TEST(PdfPrinter, NoFileIsEverReplaced) {

@@ -68,6 +68,10 @@ TEST(HostPrinters, DestinationThatCannotOpenTimesOut) {
   EXPECT_EQ(written.bytes, 0);
   EXPECT_NE(written.status & printer_status::kTimeOut, 0);
   EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+  print(printers, ".\r\n");
+  EXPECT_EQ(printers.notes(), std::vector<std::string>{"printer 1 (missing/out.prn): " +
+                                                       (dir.path() / "missing/out.prn").string() +
+                                                       " cannot be opened: No such file or directory"});
 }
 
 TEST(HostPrinters, FullDeviceIsOutOfPaper) {
@@ -101,6 +105,8 @@ TEST(HostPrinters, CommandThatStopsReadingIsAnIoError) {
   const Written written = print(printers, report);
   EXPECT_LT(written.bytes, 200000);
   EXPECT_NE(written.status & printer_status::kIoError, 0);
+  EXPECT_EQ(printers.notes(),
+            std::vector<std::string>{"printer 1 (|exec true): a write failed: Broken pipe"});
 }
 
 TEST(HostPrinters, FileAndCommandTakeABigTextWholeByteForByte) {
@@ -138,6 +144,8 @@ TEST(HostPrinters, NamedPipeTakesWhatItsReaderTakes) {
   HostPrinters printers({"printer.fifo", "", ""}, dir.path());
   EXPECT_NE(print(printers, ".\r\n").status & printer_status::kTimeOut, 0);
   printers.port(1)->endReport();
+  EXPECT_EQ(printers.notes(), std::vector<std::string>{
+                                  "printer 1 (printer.fifo): nothing reads the named pipe " + pipe.string()});
 
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
@@ -251,6 +259,34 @@ TEST(HostPrinters, SettingsNameTheDestinations) {
   EXPECT_EQ(destinations[1], "lpt2.prn");
   EXPECT_EQ(destinations[2], "lpt3.prn");
   EXPECT_EQ(printerDestinationsFromEnvironment()[0], "lpt1.prn");
+}
+
+TEST(HostPrinters, ADestinationAnchoredIsTheSamePrinterFromAnyDirectory) {
+  const struct {
+    std::string destination;
+    std::string anchored;
+  } cases[] = {
+      {"lpt1.prn", "/home/pilot/lpt1.prn"},
+      {"out/../reports/lpt1.prn", "/home/pilot/reports/lpt1.prn"},
+      {"/var/spool/lpt1.prn", "/var/spool/lpt1.prn"},
+      {"/dev/usb/lp0", "/dev/usb/lp0"},
+      {"pdf:reports", "pdf:/home/pilot/reports"},
+      {"pdf:", "pdf:/home/pilot/"},
+      {"pdf:/srv/reports", "pdf:/srv/reports"},
+      {"|lp -d office", "|lp -d office"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(anchoredDestination(c.destination, "/home/pilot"), c.anchored);
+
+  ::setenv("AV_LPT1", "pdf:out", 1);
+  ::setenv("AV_LPT2", "", 1);
+  ::unsetenv("AV_LPT3");
+  anchorPrinterSettings("/home/pilot");
+  EXPECT_STREQ(::getenv("AV_LPT1"), "pdf:/home/pilot/out");
+  EXPECT_STREQ(::getenv("AV_LPT2"), "");
+  EXPECT_EQ(::getenv("AV_LPT3"), nullptr);
+  ::unsetenv("AV_LPT1");
+  ::unsetenv("AV_LPT2");
 }
 
 TEST(SystemClock, GivesTheLocalTime) {
