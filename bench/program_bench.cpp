@@ -40,7 +40,10 @@ constexpr int kQuietMs = 200;
 constexpr auto kLimit = std::chrono::seconds(10);
 // CPU time is counted in clock ticks; below half a hundredth it shows as 0.00.
 constexpr double kIdleGoalSeconds = 0.005;
-constexpr double kStartGoalRatio = 2.0;
+// A start's goal: at most the C++ floor and this much of tput clear more,
+// and at most this many times dialog's.
+constexpr double kStartOverCxxFloor = 0.6;
+constexpr double kStartOverDialog = 1.5;
 
 struct Options {
   int idleSeconds = kDefaultIdleSeconds;
@@ -170,24 +173,39 @@ FirstScreen bareScreen() {
           U"B A R E   S C R E E N"};
 }
 
-// One row of the start table: the median, least and most of times, the
-// first byte's median as text, the floor and the ratio to it, and the goal.
-void printStartRow(const std::string& name, const std::vector<double>& times, const std::string& firstByte,
-                   double floor, const char* goal) {
-  const double ms = median(times);
-  std::printf("%-12s %10.2f %10.2f %10.2f %14s %14.2f %10.2f %8s\n", name.c_str(), ms,
-              *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-              firstByte.c_str(), floor, ms / floor, goal);
+// The peer: dialog, a C ncurses program, drawing a message box, started and
+// timed as the programs are.
+FirstScreen dialogMessageBox() {
+  return {"dialog",
+          suite::testing::requiredTool("dialog"),
+          {"dialog", "--msgbox", "D I A L O G", "5", "30"},
+          11,
+          U"D I A L O G"};
 }
 
-// Each program's start to its first screen against tput clear, in rounds so
-// that the machine's load falls alike on all of them. The two floors go in
-// the same rounds as the last rows: the bare screen, and tput clear as a C++
-// program linked as the programs are (started and timed as tput is).
+// One row of the start table: the median, least and most of times, the
+// first byte's median as text, the ratios to tput clear and to dialog, and
+// the goal.
+void printStartRow(const std::string& name, const std::vector<double>& times, const std::string& firstByte,
+                   double floor, double dialog, const char* goal) {
+  const double ms = median(times);
+  std::printf("%-12s %10.2f %10.2f %10.2f %14s %14.2f %10.2f %10.2f %8s\n", name.c_str(), ms,
+              *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
+              firstByte.c_str(), floor, ms / floor, ms / dialog, goal);
+}
+
+// Each program's start to its first screen against tput clear and dialog,
+// in rounds so that the machine's load falls alike on all of them. The peer
+// dialog and the two floors go in the same rounds as the last rows: the bare
+// screen, and tput clear as a C++ program linked as the programs are
+// (started and timed as tput is). A program's goal is both: at most the C++
+// floor and 0.6 times tput clear, and at most 1.5 times dialog.
 void measureStart(const SuitePrograms& programs, int runs) {
   const DemoWorkspace demo;
   const fs::path tput = suite::testing::requiredTool("tput");
   std::vector<FirstScreen> firsts = DemoWorkspace::firstScreens(programs);
+  const std::size_t suitePrograms = firsts.size();
+  firsts.push_back(dialogMessageBox());
   firsts.push_back(bareScreen());
   std::vector<std::vector<double>> times(firsts.size());
   std::vector<std::vector<double>> firstBytes(firsts.size());
@@ -203,24 +221,31 @@ void measureStart(const SuitePrograms& programs, int runs) {
     }
   }
   const double floor = median(floors);
-  std::printf("\nStart to the first screen drawn, median of %d runs (goal: under %.0f x tput clear)\n", runs,
-              kStartGoalRatio);
-  std::printf("%-12s %10s %10s %10s %14s %14s %10s %8s\n", "program", "median ms", "min ms", "max ms",
-              "first byte ms", "tput clear ms", "ratio", "goal");
+  const double cxxFloor = median(cxxClears);
+  const double dialog = median(times[suitePrograms]);
+  const double limit = std::min(cxxFloor + kStartOverCxxFloor * floor, kStartOverDialog * dialog);
+  std::printf(
+      "\nStart to the first screen drawn, median of %d runs (goal: at most the C++ clear floor + %.1f x tput "
+      "clear, and at most %.1f x dialog: %.2f ms)\n",
+      runs, kStartOverCxxFloor, kStartOverDialog, limit);
+  std::printf("%-12s %10s %10s %10s %14s %14s %10s %10s %8s\n", "program", "median ms", "min ms", "max ms",
+              "first byte ms", "tput clear ms", "ratio", "dialog", "goal");
   std::vector<SummaryRow> rows;
   for (std::size_t k = 0; k < firsts.size(); ++k) {
     const double ms = median(times[k]);
-    const bool isFloor = k + 1 == firsts.size();
-    const bool holds = ms < kStartGoalRatio * floor;
-    printStartRow(firsts[k].name, times[k], formatted("%.2f", median(firstBytes[k])), floor,
-                  isFloor ? "floor"
-                  : holds ? "holds"
-                          : "FAILS");
-    if (isFloor) continue;
-    rows.push_back({"start to first screen: " + firsts[k].name, formatted("%.2f ms", ms),
-                    "tput clear " + formatted("%.2f ms", floor), ms / floor, "< 2 x tput clear", holds});
+    const bool isProgram = k < suitePrograms;
+    const bool holds = ms <= limit;
+    printStartRow(firsts[k].name, times[k], formatted("%.2f", median(firstBytes[k])), floor, dialog,
+                  !isProgram ? (k == suitePrograms ? "peer" : "floor")
+                  : holds    ? "holds"
+                             : "FAILS");
+    if (!isProgram) continue;
+    rows.push_back(
+        {"start to first screen: " + firsts[k].name, formatted("%.2f ms", ms),
+         "C++ clear " + formatted("%.2f ms", cxxFloor) + ", dialog " + formatted("%.2f ms", dialog),
+         ms / floor, "<= C++ clear + 0.6 x tput clear, <= 1.5 x dialog", holds});
   }
-  printStartRow("C++ clear", cxxClears, "-", floor, "floor");
+  printStartRow("C++ clear", cxxClears, "-", floor, dialog, "floor");
   addSummaryRows(rows);
 }
 
