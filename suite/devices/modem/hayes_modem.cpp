@@ -276,7 +276,10 @@ void HayesModem::dialFailed(DialFailure failure, std::int64_t nowMs) {
 
 void HayesModem::farEndClosed(std::int64_t nowMs) {
   nowMs_ = nowMs;
-  if (!connection_) return;
+  if (connection_) dropCarrier();
+}
+
+void HayesModem::dropCarrier() {
   hangUp();
   result("NO CARRIER");
 }
@@ -287,6 +290,14 @@ void HayesModem::fromFarEnd(std::string_view bytes, std::int64_t nowMs) {
   std::string replies;
   stream_->fromFarEnd(bytes, forTerminal_, replies);
   if (!replies.empty()) network_.send(replies);
+  if (connection_ && stream_->broken()) dropCarrier();
+}
+
+std::optional<std::int64_t> HayesModem::stallDeadlineMs() const {
+  if (!connection_) return std::nullopt;
+  const std::optional<std::int64_t> since = network_.stalledSinceMs();
+  if (!since) return std::nullopt;
+  return *since + std::int64_t{registers_[7]} * 1000;
 }
 
 void HayesModem::sendHeldEscape() {
@@ -298,6 +309,10 @@ void HayesModem::sendHeldEscape() {
 
 void HayesModem::timePasses(std::int64_t nowMs) {
   nowMs_ = std::max(nowMs_, nowMs);
+  if (const std::optional<std::int64_t> stalled = stallDeadlineMs(); stalled && nowMs_ >= *stalled) {
+    dropCarrier();
+    return;
+  }
   if (state_ == State::dialing && nowMs_ >= dialDeadlineMs_) {
     hangUp();
     result("NO ANSWER");
@@ -315,8 +330,12 @@ void HayesModem::timePasses(std::int64_t nowMs) {
 
 std::optional<std::int64_t> HayesModem::nextDeadlineMs() const {
   if (state_ == State::dialing) return dialDeadlineMs_;
-  if (state_ == State::online && heldEscapes_ > 0) return lastEscapeMs_ + guardMs();
-  return std::nullopt;
+  std::optional<std::int64_t> next = stallDeadlineMs();
+  if (state_ == State::online && heldEscapes_ > 0) {
+    const std::int64_t escape = lastEscapeMs_ + guardMs();
+    next = next ? std::min(*next, escape) : escape;
+  }
+  return next;
 }
 
 }  // namespace suite::modem

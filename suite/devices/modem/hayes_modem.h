@@ -28,6 +28,9 @@ class ModemNetwork {
   // Closes the connection, or gives up the dial under way; nothing when
   // there is neither.
   virtual void close() = 0;
+  // Since when bytes sent have waited with the far end taking none of them;
+  // nothing while none wait.
+  virtual std::optional<std::int64_t> stalledSinceMs() const { return std::nullopt; }
 };
 
 // A Hayes modem that dials hosts instead of telephone numbers: the command
@@ -49,7 +52,10 @@ class ModemNetwork {
 // not in the phone book), BUSY (the far end refused the call), NO ANSWER
 // (S7 seconds passed).
 //
-// Online, every byte goes both ways through the connection's TelnetStream.
+// Online, every byte goes both ways through the connection's TelnetStream;
+// a far end that breaks its protocol is hung up on with NO CARRIER, and so
+// is one that takes none of what waits for it for S7 seconds (online or in
+// command mode with the connection kept).
 // Three escape characters after a guard time of silence, each within the
 // guard time of the last, and then a guard time of silence return to command
 // mode with OK, the connection kept (ATO goes back, ATH closes it); the
@@ -96,7 +102,9 @@ class HayesModem {
   void reset();
   void result(std::string_view word);
   void sendToFarEnd(std::string_view bytes);
+  void dropCarrier();
   std::int64_t guardMs() const;
+  std::optional<std::int64_t> stallDeadlineMs() const;
 
   ModemNetwork& network_;
   PhoneBook book_;

@@ -40,6 +40,12 @@ using suite::modem::DialTarget;
 constexpr std::size_t kReceiveChunk = 4096;
 // What typed bytes may wait for a far end that is slow to take them.
 constexpr std::size_t kSendBacklog = 64 * 1024;
+// The far end is read only while less than this waits to be sent to it: the
+// protocol's answers to one chunk are at most four times its size (IAC DO
+// NAWS, three bytes, is answered by twelve), so answers alone never take
+// what waits past kSendBacklog, and a far end that sends without reading is
+// no longer read.
+constexpr std::size_t kReadWhileWaitingBelow = 32 * 1024;
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -139,6 +145,7 @@ class TcpModemPort : public SerialPort {
     void connect(const DialTarget& target) override { port.connect(target); }
     void send(std::string_view bytes) override { port.send(bytes); }
     void close() override { port.hangUpNetwork(); }
+    std::optional<std::int64_t> stalledSinceMs() const override { return port.stalledSinceMs_; }
     TcpModemPort& port;
   };
 
@@ -151,7 +158,8 @@ class TcpModemPort : public SerialPort {
   void checkConnecting();
   void receiveFromFarEnd(std::size_t maxBytes);
   bool flushOutgoing();
-  bool waitToSend(std::int64_t deadlineMs);
+  bool waitForRoom(std::int64_t deadlineMs);
+  std::size_t waitingToSend() const { return outgoing_.size() - outgoingSent_; }
   void update();
   void watch(int descriptor, std::uint32_t events, bool& watched);
 
@@ -170,7 +178,10 @@ class TcpModemPort : public SerialPort {
   std::vector<Lookup::Address> addresses_;
   std::size_t nextAddress_ = 0;
   std::optional<DialFailure> lastFailure_;
+  // What waits to be sent: the bytes of outgoing_ from outgoingSent_ on.
   std::string outgoing_;
+  std::size_t outgoingSent_ = 0;
+  std::optional<std::int64_t> stalledSinceMs_;  // while bytes wait, since the far end last took any
 };
 
 TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs)
@@ -222,6 +233,8 @@ void TcpModemPort::hangUpNetwork() {
   connecting_ = false;
   addresses_.clear();
   outgoing_.clear();
+  outgoingSent_ = 0;
+  stalledSinceMs_.reset();
 }
 
 void TcpModemPort::lookupFinished() {
@@ -289,29 +302,44 @@ void TcpModemPort::checkConnecting() {
 }
 
 void TcpModemPort::send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (waitingToSend() == 0) stalledSinceMs_ = steadyMs();
   outgoing_.append(bytes);
   flushOutgoing();
 }
 
 // Sends what waits, as much as the connection takes now; false when the
-// far end has gone (the modem is told).
+// far end has gone (the modem is told). What was sent is passed over, and
+// given back once it is a backlog's worth, so a send never moves what waits.
 bool TcpModemPort::flushOutgoing() {
-  while (!outgoing_.empty() && socket_ >= 0 && !connecting_) {
-    const ssize_t sent = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (waitingToSend() > 0 && socket_ >= 0 && !connecting_) {
+    const ssize_t sent =
+        ::send(socket_, outgoing_.data() + outgoingSent_, waitingToSend(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) {
-      outgoing_.erase(0, static_cast<std::size_t>(sent));
+      outgoingSent_ += static_cast<std::size_t>(sent);
+      stalledSinceMs_ = steadyMs();
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     modem_.farEndClosed(steadyMs());
     return false;
+  }
+  if (waitingToSend() == 0) {
+    outgoing_.clear();
+    outgoingSent_ = 0;
+    stalledSinceMs_.reset();
+  } else if (outgoingSent_ >= kSendBacklog) {
+    outgoing_.erase(0, outgoingSent_);
+    outgoingSent_ = 0;
   }
   return true;
 }
 
-bool TcpModemPort::waitToSend(std::int64_t deadlineMs) {
-  while (!outgoing_.empty() && socket_ >= 0) {
+// Waits until what waits for the far end is within the backlog; false when
+// deadlineMs came first.
+bool TcpModemPort::waitForRoom(std::int64_t deadlineMs) {
+  while (waitingToSend() > kSendBacklog && socket_ >= 0) {
     const std::int64_t left = deadlineMs - steadyMs();
     if (left <= 0) return false;
     pollfd writable{socket_, POLLOUT, 0};
@@ -329,7 +357,7 @@ void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
     if (::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) modem_.farEndClosed(steadyMs());
     return;
   }
-  if (modem_.waitingForTerminal() >= maxBytes) return;
+  if (modem_.waitingForTerminal() >= maxBytes || waitingToSend() >= kReadWhileWaitingBelow) return;
   std::string chunk(maxBytes, '\0');
   ssize_t got = 0;
   do got = ::recv(socket_, chunk.data(), chunk.size(), MSG_DONTWAIT);
@@ -367,16 +395,19 @@ int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
 int TcpModemPort::write(std::string_view bytes) {
   if (epoll_ < 0) return kDeviceIoError;
   modem_.fromTerminal(bytes, steadyMs());
-  const bool sent = outgoing_.size() <= kSendBacklog || waitToSend(steadyMs() + writeLimitMs_);
+  const bool taken = waitForRoom(steadyMs() + writeLimitMs_);
   update();
-  return sent ? 0 : kDeviceTimeout;
+  return taken ? 0 : kDeviceTimeout;
 }
 
+// The modem has taken every byte written; what waits for the far end is the
+// modem's (bounded, and hung up on after S7 seconds of the far end taking
+// none), so the escape and the hang-up always reach it.
 int TcpModemPort::drain() {
   if (epoll_ < 0) return kDeviceIoError;
-  const bool sent = waitToSend(steadyMs() + writeLimitMs_);
+  flushOutgoing();
   update();
-  return sent ? 0 : kDeviceTimeout;
+  return 0;
 }
 
 // The descriptor made to tell what is next: bytes for the terminal, the
@@ -395,8 +426,10 @@ void TcpModemPort::update() {
   ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
   if (socket_ >= 0) {
     std::uint32_t events = 0;
-    if (connecting_ || !outgoing_.empty()) events |= EPOLLOUT;
-    if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk) events |= EPOLLIN;
+    if (connecting_ || waitingToSend() > 0) events |= EPOLLOUT;
+    if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk &&
+        waitingToSend() < kReadWhileWaitingBelow)
+      events |= EPOLLIN;
     watch(socket_, events, socketWatched_);
   }
 }
