@@ -162,6 +162,7 @@ class TcpModemPort : public SerialPort {
   std::size_t waitingToSend() const { return outgoing_.size() - outgoingSent_; }
   void update();
   void watch(int descriptor, std::uint32_t events, bool& watched);
+  void watchSocket(std::uint32_t events);
 
   Network network_{*this};
   suite::modem::HayesModem modem_;
@@ -174,6 +175,10 @@ class TcpModemPort : public SerialPort {
   bool socketWatched_ = false;
   bool lookupWatched_ = false;
   bool woken_ = false;
+  // What the timer and the socket's watch were last set to: each is set
+  // again only when that changes, so a chunk of a flood costs few calls.
+  std::optional<std::int64_t> armedMs_;
+  std::uint32_t socketEvents_ = 0;
   std::shared_ptr<Lookup> lookup_;
   std::vector<Lookup::Address> addresses_;
   std::size_t nextAddress_ = 0;
@@ -269,7 +274,7 @@ void TcpModemPort::tryNextAddress() {
     if (result == 0 || errno == EINPROGRESS) {
       connecting_ = true;
       socketWatched_ = false;
-      watch(socket_, EPOLLOUT, socketWatched_);
+      watchSocket(EPOLLOUT);
       return;
     }
     lastFailure_ = errno == ECONNREFUSED ? DialFailure::refused : DialFailure::unreachable;
@@ -372,9 +377,11 @@ void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
 
 int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
   if (epoll_ < 0) return kDeviceIoError;
-  takeCount(wake_);
-  woken_ = false;
-  takeCount(timer_);
+  if (std::exchange(woken_, false)) takeCount(wake_);
+  if (armedMs_ && steadyMs() >= *armedMs_) {
+    takeCount(timer_);
+    armedMs_.reset();
+  }
   modem_.timePasses(steadyMs());
   if (lookup_ != nullptr) {
     bool finished = false;
@@ -417,21 +424,30 @@ void TcpModemPort::update() {
     const std::uint64_t one = 1;
     woken_ = ::write(wake_, &one, sizeof one) == sizeof one;
   }
-  itimerspec when{};
-  if (const std::optional<std::int64_t> due = modem_.nextDeadlineMs()) {
-    const std::int64_t at = std::max<std::int64_t>(*due, 1);
-    when.it_value.tv_sec = at / 1000;
-    when.it_value.tv_nsec = (at % 1000) * 1000000;
+  if (const std::optional<std::int64_t> due = modem_.nextDeadlineMs(); due != armedMs_) {
+    itimerspec when{};
+    if (due) {
+      const std::int64_t at = std::max<std::int64_t>(*due, 1);
+      when.it_value.tv_sec = at / 1000;
+      when.it_value.tv_nsec = (at % 1000) * 1000000;
+    }
+    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
+    armedMs_ = due;
   }
-  ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
   if (socket_ >= 0) {
     std::uint32_t events = 0;
     if (connecting_ || waitingToSend() > 0) events |= EPOLLOUT;
     if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk &&
         waitingToSend() < kReadWhileWaitingBelow)
       events |= EPOLLIN;
-    watch(socket_, events, socketWatched_);
+    watchSocket(events);
   }
+}
+
+void TcpModemPort::watchSocket(std::uint32_t events) {
+  if (socketWatched_ && events == socketEvents_) return;
+  watch(socket_, events, socketWatched_);
+  socketEvents_ = events;
 }
 
 // Safe to call again, and after a construction that got only some of its
