@@ -66,10 +66,15 @@ void HayesModem::result(std::string_view word) {
   forTerminal_ += std::string(lineEnd) + std::string(word) + std::string(lineEnd);
 }
 
-std::string HayesModem::takeForTerminal(std::size_t maxBytes) {
+void HayesModem::takeForTerminal(std::string& bytes, std::size_t maxBytes) {
   const std::size_t count = std::min(maxBytes, forTerminal_.size());
-  std::string taken = forTerminal_.substr(0, count);
+  bytes.append(forTerminal_, 0, count);
   forTerminal_.erase(0, count);
+}
+
+std::string HayesModem::takeForTerminal(std::size_t maxBytes) {
+  std::string taken;
+  takeForTerminal(taken, maxBytes);
   return taken;
 }
 
@@ -287,9 +292,9 @@ void HayesModem::dropCarrier() {
 void HayesModem::fromFarEnd(std::string_view bytes, std::int64_t nowMs) {
   nowMs_ = nowMs;
   if (!connection_) return;
-  std::string replies;
-  stream_->fromFarEnd(bytes, forTerminal_, replies);
-  if (!replies.empty()) network_.send(replies);
+  replies_.clear();
+  stream_->fromFarEnd(bytes, forTerminal_, replies_);
+  if (!replies_.empty()) network_.send(replies_);
   if (connection_ && stream_->broken()) dropCarrier();
 }
 

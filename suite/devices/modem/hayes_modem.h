@@ -79,7 +79,9 @@ class HayesModem {
   // When timePasses is next due, if anything is waiting for time.
   std::optional<std::int64_t> nextDeadlineMs() const;
 
-  // Takes at most maxBytes of what the terminal is to receive.
+  // Takes at most maxBytes of what the terminal is to receive, appended to
+  // bytes (or returned).
+  void takeForTerminal(std::string& bytes, std::size_t maxBytes);
   std::string takeForTerminal(std::size_t maxBytes);
   std::size_t waitingForTerminal() const { return forTerminal_.size(); }
   // Whether the far end's bytes are passed on now (online); in command mode
@@ -117,6 +119,7 @@ class HayesModem {
   std::string commandLine_;
   std::string lastCommandLine_;
   std::string forTerminal_;
+  std::string replies_;  // the protocol's answers to one chunk of the far end's
   std::int64_t nowMs_ = 0;
   std::int64_t dialDeadlineMs_ = 0;
   std::int64_t lastTypedMs_ = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -187,6 +188,8 @@ class TcpModemPort : public SerialPort {
   std::string outgoing_;
   std::size_t outgoingSent_ = 0;
   std::optional<std::int64_t> stalledSinceMs_;  // while bytes wait, since the far end last took any
+  // One chunk of the far end's, read into the same place every time.
+  std::array<char, kReceiveChunk> received_{};
 };
 
 TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs)
@@ -363,13 +366,11 @@ void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
     return;
   }
   if (modem_.waitingForTerminal() >= maxBytes || waitingToSend() >= kReadWhileWaitingBelow) return;
-  std::string chunk(maxBytes, '\0');
   ssize_t got = 0;
-  do got = ::recv(socket_, chunk.data(), chunk.size(), MSG_DONTWAIT);
+  do got = ::recv(socket_, received_.data(), std::min(maxBytes, received_.size()), MSG_DONTWAIT);
   while (got < 0 && errno == EINTR);
   if (got > 0) {
-    chunk.resize(static_cast<std::size_t>(got));
-    modem_.fromFarEnd(chunk, steadyMs());
+    modem_.fromFarEnd({received_.data(), static_cast<std::size_t>(got)}, steadyMs());
   } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
     modem_.farEndClosed(steadyMs());
   }
@@ -394,7 +395,7 @@ int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
   if (socket_ >= 0 && connecting_) checkConnecting();
   flushOutgoing();
   receiveFromFarEnd(std::min(maxBytes, kReceiveChunk));
-  bytes += modem_.takeForTerminal(maxBytes);
+  modem_.takeForTerminal(bytes, maxBytes);
   update();
   return 0;
 }
