@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/flood_bench.h"
 #include "bench/flood_table.h"
@@ -33,6 +35,32 @@ void receiveFlood(benchmark::State& run, const FloodBench& bench, Receive receiv
   if (result.screenShown) run.counters["screen"] = *result.screenShown ? 1 : 0;
 }
 
+using TypeKeys = KeysResult (FloodBench::*)() const;
+
+// The figure at share (0.5: the median) of the times, sorted.
+double share(std::vector<double> times, double part) {
+  if (times.empty()) return 0;
+  std::sort(times.begin(), times.end());
+  return times[static_cast<std::size_t>(part * static_cast<double>(times.size() - 1) + 0.5)];
+}
+
+void typeKeys(benchmark::State& run, const FloodBench& bench, TypeKeys type) {
+  KeysResult result;
+  try {
+    for (auto _ : run) {
+      result = (bench.*type)();
+      run.SetIterationTime(share(result.keyMs, 0.5) / 1000);
+    }
+  } catch (const std::runtime_error& failure) {
+    run.SkipWithError(failure.what());
+  }
+  run.counters["keys"] = static_cast<double>(result.keyMs.size());
+  run.counters["key_median_ms"] = share(result.keyMs, 0.5);
+  run.counters["key_p90_ms"] = share(result.keyMs, 0.9);
+  run.counters["key_max_ms"] = share(result.keyMs, 1.0);
+  run.counters["flood_rate"] = result.megabytesPerSecond;
+}
+
 void registerBenchmarks(const FloodBench& bench) {
   for (auto [name, receive] : {std::pair{"flood/avduat", &FloodBench::receiveWithDuat},
                                {"flood/avduat_modem", &FloodBench::receiveThroughTheModem},
@@ -43,6 +71,15 @@ void registerBenchmarks(const FloodBench& bench) {
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+  }
+  for (auto [name, type] : {std::pair{"keys/avduat_modem", &FloodBench::keysThroughTheModem},
+                            {"keys/avduat", &FloodBench::keysWithDuat},
+                            {"keys/picocom", &FloodBench::keysWithPicocom}}) {
+    benchmark::RegisterBenchmark(name,
+                                 [&bench, type = type](benchmark::State& run) { typeKeys(run, bench, type); })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   }
 }
 

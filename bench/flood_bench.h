@@ -21,6 +21,12 @@ struct FloodResult {
   std::optional<double> floodCpuSeconds;
 };
 
+// Keys typed while a receiver takes the flood over and over, unpaced.
+struct KeysResult {
+  std::vector<double> keyMs;      // from each key typed until it was on the line
+  double megabytesPerSecond = 0;  // the flood's rate meanwhile
+};
+
 // The DUAT benchmark: one flood of fixed pseudo-random bytes, sent as fast
 // as a pseudo-terminal pair takes them to a receiver on its other end.
 // Each receive runs in a new temporary directory with a new pair; the
@@ -43,6 +49,14 @@ class FloodBench {
   FloodResult receiveWithPicocom() const;
   // A reader on the pair's other end itself: what the pair costs at the least.
   FloodResult receiveOnThePair() const;
+
+  // Keys typed on the screen under the flood, sent over and over as fast as
+  // it is taken: avduat through the built-in modem (the key timed until the
+  // service has it), avduat on the pair and picocom on the pair (until the
+  // pair's far end has it).
+  KeysResult keysThroughTheModem() const;
+  KeysResult keysWithDuat() const;
+  KeysResult keysWithPicocom() const;
 
  private:
   std::string flood_;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,18 @@ namespace bench {
 // The bytes of an "avduat.dat" whose selected entry is manual entry 10, the
 // one the DUAT benchmarks dial.
 std::string manualEntrySettings();
+
+// Waits at most timeoutMs for what the program sent on its line (to the far
+// end: a pseudo-terminal pair or a service's connection) and takes it.
+using TakeFromLine = std::function<std::string(int timeoutMs)>;
+// What the program sent on line, taken from the pair's far end.
+TakeFromLine takeFromPair(suite::host::PseudoTerminal& line);
+
+// Types count letters on screen, one every between, each timed from the
+// typing until take gave it. Throws std::runtime_error when a key does not
+// come out within a few seconds.
+std::vector<double> keysToTheLine(suite::testing::ProgramScreen& screen, const TakeFromLine& take, int count,
+                                  std::chrono::milliseconds between);
 
 // What a terminal program did under a sustained flood.
 struct FloodKeys {

@@ -14,6 +14,9 @@ constexpr const char* kDuat = "flood/avduat";
 constexpr const char* kPicocom = "flood/picocom";
 constexpr const char* kRawPair = "flood/raw_pair";
 constexpr const char* kModem = "flood/avduat_modem";
+constexpr const char* kModemKeys = "keys/avduat_modem";
+constexpr const char* kDuatKeys = "keys/avduat";
+constexpr const char* kPicocomKeys = "keys/picocom";
 // Online with nothing coming, the program takes no CPU: under this a second.
 constexpr double kIdleCpuGoal = 0.005;
 
@@ -32,6 +35,7 @@ bool counterSet(const benchmark::BenchmarkReporter::Run& run, const char* name) 
 void FloodTable::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
+    if (run.counters.count("keys") != 0) takeKeysRun(run);
     if (run.counters.count("flood_bytes") == 0) continue;
     if (run.error_occurred) floods_[run.run_name.function_name].failed = true;
     // With repetitions the median stands for them; it comes after them.
@@ -53,9 +57,21 @@ void FloodTable::takeFloodRun(const Run& run, bool median) {
   flood.screenShown = flood.screenShown && counterSet(run, "screen");
 }
 
+// The keys of one run; with repetitions the last run's figures stand.
+void FloodTable::takeKeysRun(const Run& run) {
+  Keys& keys = keys_[run.run_name.function_name];
+  if (run.error_occurred) keys.failed = true;
+  if (run.error_occurred || run.run_type != Run::RT_Iteration) return;
+  keys.medianMs = counter(run, "key_median_ms");
+  keys.p90Ms = counter(run, "key_p90_ms");
+  keys.slowestMs = counter(run, "key_max_ms");
+  keys.floodMegabytesPerSecond = counter(run, "flood_rate");
+}
+
 void FloodTable::Finalize() {
   if (!floods_.empty()) printFloodTable(GetOutputStream());
   if (floods_.count(kModem) != 0) printModemTable(GetOutputStream());
+  if (!keys_.empty()) printKeysTable(GetOutputStream());
   ConsoleReporter::Finalize();
 }
 
@@ -121,6 +137,37 @@ void FloodTable::printModemTable(std::ostream& out) const {
         formatted("%.1f MB/s", modem.megabytesPerSecond) + formatted(", idle %.3f s", modem.idleCpuSeconds),
         formatted("pseudo-terminal %.1f MB/s", both ? pty->second.megabytesPerSecond : 0), ratio,
         formatted(">= %.1f x the pseudo-terminal, idle CPU 0.00 s", kModemGoal), holds}});
+}
+
+void FloodTable::printKeysTable(std::ostream& out) const {
+  const auto found = [this](const char* family) -> const Keys* {
+    const auto keys = keys_.find(family);
+    return keys == keys_.end() || keys->second.failed ? nullptr : &keys->second;
+  };
+  out << "\nA key typed under the unpaced flood, until it is on the line (ms)\n"
+         "receiver            median       p90   slowest   flood MB/s\n";
+  for (const char* family : {kModemKeys, kDuatKeys, kPicocomKeys}) {
+    const Keys* keys = found(family);
+    out << std::string(family).substr(5) << std::string(18 - std::string(family).substr(5).size(), ' ');
+    if (keys == nullptr) {
+      out << "         -\n";
+      continue;
+    }
+    out << formatted("%8.2f", keys->medianMs) << formatted("%10.2f", keys->p90Ms)
+        << formatted("%10.2f", keys->slowestMs) << formatted("%13.1f", keys->floodMegabytesPerSecond) << '\n';
+  }
+  const Keys* modem = found(kModemKeys);
+  const Keys* picocom = found(kPicocomKeys);
+  const double ratio = modem != nullptr && picocom != nullptr && picocom->medianMs > 0
+                           ? modem->medianMs / picocom->medianMs
+                           : 0;
+  const bool holds = ratio > 0 && ratio <= kKeyGoal;
+  out << "modem:tcp over picocom (median)" << formatted(" %.2f", ratio)
+      << formatted(", goal <= %.1f: ", kKeyGoal) << (holds ? "holds" : "FAILS") << '\n';
+  addSummaryRows({{"DUAT key to the line under the unpaced flood through modem:tcp (median)",
+                   formatted("%.2f ms", modem != nullptr ? modem->medianMs : 0),
+                   formatted("picocom %.2f ms", picocom != nullptr ? picocom->medianMs : 0), ratio,
+                   formatted("<= %.1f x picocom", kKeyGoal), holds}});
 }
 
 }  // namespace bench

@@ -19,12 +19,17 @@ namespace bench {
 // "flood_bytes", its checks in the counters "exact" and "screen" (1 or 0); the
 // families are "flood/avduat", "flood/picocom" and "flood/raw_pair". With
 // repetitions the table takes their median rate; the checks must hold in
-// every run.
+// every run. Last the keys typed under the unpaced flood (families
+// "keys/avduat_modem", "keys/avduat" and "keys/picocom", counters
+// "key_median_ms", "key_p90_ms", "key_max_ms" and "flood_rate"): the key to
+// the line through the built-in modem at most twice picocom's on the pair.
 class FloodTable : public benchmark::ConsoleReporter {
  public:
   static constexpr double kFloodGoal = 2.0;
   // The built-in modem against the pseudo-terminal: at least as fast.
   static constexpr double kModemGoal = 1.0;
+  // A key under the flood through the modem: at most twice picocom's time.
+  static constexpr double kKeyGoal = 2.0;
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
@@ -40,11 +45,23 @@ class FloodTable : public benchmark::ConsoleReporter {
     double floodCpuSeconds = 0;  // of the last run
   };
 
+  // Keys typed under the unpaced flood, for one receiver.
+  struct Keys {
+    double medianMs = 0;
+    double p90Ms = 0;
+    double slowestMs = 0;
+    double floodMegabytesPerSecond = 0;
+    bool failed = false;
+  };
+
   void takeFloodRun(const Run& run, bool median);
+  void takeKeysRun(const Run& run);
   void printFloodTable(std::ostream& out) const;
   void printModemTable(std::ostream& out) const;
+  void printKeysTable(std::ostream& out) const;
 
   std::map<std::string, Flood> floods_;
+  std::map<std::string, Keys> keys_;
 };
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,14 @@ struct CheckedNetwork : suite::modem::ModemNetwork {
     dialing = true;
   }
   void send(std::string_view) override { fuzz::expect(up, "bytes go only on a connection that is up"); }
-  void close() override { dialing = up = false; }
+  void close() override {
+    dialing = up = false;
+    stalled.reset();
+  }
+  std::optional<std::int64_t> stalledSinceMs() const override { return stalled; }
   bool dialing = false;
   bool up = false;
+  std::optional<std::int64_t> stalled;  // since when the far end takes nothing
 };
 
 }  // namespace
@@ -30,8 +36,10 @@ struct CheckedNetwork : suite::modem::ModemNetwork {
 // The built-in modem driven by records of the input: an operation byte, a
 // length byte and that many bytes (0 typed bytes, 1 the far end's bytes,
 // 2 time passing by the first byte's 50 ms, 3 the connection up, 4 a dial
-// failed, 5 the far end gone); the first record's bytes are the phone book.
-// The modem keeps to the network's rules and answers only what it is given.
+// failed, 5 the far end gone, 6 the far end taking nothing from now on, or
+// again taking); the first record's bytes are the phone book. The modem
+// keeps to the network's rules, answers only what it is given and hangs up
+// on a far end that took nothing for S7 seconds.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   CheckedNetwork network;
@@ -44,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   suite::modem::HayesModem modem(network, suite::modem::PhoneBook::fromText(book), 2400);
   std::int64_t nowMs = 0;
   while (input.size() >= 2) {
-    const auto operation = static_cast<std::uint8_t>(input[0]) % 6;
+    const auto operation = static_cast<std::uint8_t>(input[0]) % 7;
     const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(input[1]), input.size() - 2);
     const std::string_view bytes = input.substr(2, length);
     input.remove_prefix(2 + length);
@@ -54,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2:
         nowMs += 50 * (bytes.empty() ? 1 : static_cast<std::uint8_t>(bytes[0]));
         modem.timePasses(nowMs);
+        if (network.stalled)
+          fuzz::expect(nowMs < *network.stalled + std::int64_t{modem.registerValue(7)} * 1000,
+                       "a far end that takes nothing for S7 seconds is hung up on");
         break;
       case 3:
         if (network.dialing) {
@@ -68,6 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           network.dialing = false;
           modem.dialFailed(static_cast<suite::modem::DialFailure>(length % 3), nowMs);
         }
+        break;
+      case 6:
+        if (network.up) network.stalled = network.stalled ? std::nullopt : std::optional<std::int64_t>(nowMs);
         break;
       default:
         if (network.up) {

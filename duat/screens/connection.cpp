@@ -83,8 +83,9 @@ void Connection::runTerminal() {
   }
 }
 
-// Takes what the line holds, one read at a time, until it is empty or the
-// screen is due to be shown.
+// Takes what the line holds, one read at a time, until it is empty, a key
+// is waiting (keys go first, whatever the far end sends) or the screen is
+// due to be shown.
 void Connection::receive() {
   suite::Terminal& terminal = context_.platform.terminal;
   const std::int64_t start = terminal.steadyMs();
@@ -94,6 +95,10 @@ void Connection::receive() {
     fail(port_->read(chunk, kChunkBytes));
     if (chunk.empty()) return;
     show(chunk);
+    if (terminal.keyWaiting()) {
+      context_.platform.watches.yieldToKey();
+      return;
+    }
   } while (terminal.steadyMs() - start < kShowEveryMs);
 }
 

@@ -21,12 +21,21 @@ namespace keys = suite::keys;
 constexpr Key kAltH = Key::extended(suite::scan::kAltH);
 constexpr Key kAltC = Key::extended(suite::scan::kAltC);
 const std::string kHeader = captureHeader({1989, 12, 25, 10, 30, 0});
+// What the terminal takes from the line at one read.
+constexpr std::size_t kChunkBytes = 4096;
 
 class ConnectionTest : public DuatTest {
  protected:
   // The modem sends bytes and the line wakes the wait.
   void modemSends(std::string bytes) {
-    tp.terminal.then([this, bytes] { modem.send(bytes); }).readable(ScriptedModem::kLine);
+    tp.terminal.then([this, bytes] { modem.send(bytes); });
+    lineReadable(bytes.size());
+  }
+  // The line wakes the wait with bytes of it waiting; no key is typed while
+  // the terminal takes them (it looks for one after each read, and a read
+  // may take less than a chunk).
+  void lineReadable(std::size_t bytes) {
+    tp.terminal.readable(ScriptedModem::kLine).idlePolls(static_cast<int>(2 * (bytes / kChunkBytes) + 2));
   }
   // Alt-H with its two pauses, then N at the print question.
   void hangUpAndDecline() { tp.terminal.key(kAltH).wait(4000).type("n"); }
@@ -185,6 +194,28 @@ TEST_F(ConnectionTest, AFloodIsTakenAChunkAtATimeAndShownOnceWhenTheLineRunsDry)
     EXPECT_EQ(tp.terminal.renders() - rendersBefore, 1);
     EXPECT_EQ(trimmedRow(23), "FLOOD " + std::to_string(std::count(flood.begin(), flood.end(), '\n')));
   });
+  hangUpAndDecline();
+  tp.terminal.key(keys::kEsc);
+  runDuat();
+  EXPECT_EQ(tp.readFile("duat.tmp"), kHeader + flood);
+}
+
+// Keys go first: a key typed while a flood comes is sent before the next
+// chunk is taken in, whatever is still waiting on the line.
+TEST_F(ConnectionTest, AKeyTypedUnderAFloodGoesOutBeforeTheNextChunk) {
+  StoredSettings stored;
+  stored.selectedEntry = 10;
+  writeSettings(stored);
+  const std::string flood(3 * kChunkBytes, 'F');
+  tp.terminal.key(keys::kEnter);
+  tp.terminal.then([this, flood] { modem.send(flood); }).readable(ScriptedModem::kLine).type("k");
+  check([&] {
+    EXPECT_TRUE(modem.waitForReceived("k"));
+    const std::size_t captured = tp.readFile("duat.tmp").size() - kHeader.size();
+    EXPECT_GT(captured, 0U);
+    EXPECT_LE(captured, kChunkBytes) << "the key waited for more of the flood";
+  });
+  lineReadable(flood.size());
   hangUpAndDecline();
   tp.terminal.key(keys::kEsc);
   runDuat();

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "duat/model/settings_file.h"
 #include "duat/tests/duat_terminal.h"
+#include "suite/host/io/loopback_socket.h"
 #include "suite/host/io/processes.h"
 #include "testing/e2e/end_to_end.h"
 
@@ -140,6 +144,113 @@ TEST(HostilePeer, EveryByteIsShownAsAGlyphAndCapturedWhileMemoryStaysBoundedAndK
                                      "\x1b[?1049l"})
     EXPECT_EQ(drawn.find(raw), std::string::npos)
         << "the peer's " << raw.substr(1) << " reached the terminal";
+}
+
+// Telnet's commands as bytes.
+constexpr char kIac = '\xff', kWill = '\xfb', kDo = '\xfd', kSb = '\xfa', kSe = '\xf0';
+constexpr char kEcho = 1, kTtype = 24, kCompress2 = 86;
+// What the modem adds to a capture when the program hangs up online (the
+// escape answered, the hang-up echoed and answered) and in command mode
+// (where the escape characters are echoed).
+constexpr std::string_view kOnlineHangUp = "\r\nOK\r\nATH0\r\r\nOK\r\n";
+constexpr std::string_view kCommandHangUp = "+++ATH0\r\r\nOK\r\n";
+constexpr std::u32string_view kHangUpQuestion = U"Do you wish to print a DUAT report (Y/N)?";
+
+std::string bytes(std::initializer_list<char> list) { return std::string(list); }
+
+// A caller's far end that sends what it was given, then what it repeats over
+// and over until the caller hangs up, and reads nothing; on a thread of its
+// own from construction until destruction.
+class HostileService {
+ public:
+  HostileService(suite::host::LoopbackConnection caller, std::string once, std::string repeated)
+      : caller_(std::move(caller)), thread_([this, once = std::move(once), repeated = std::move(repeated)] {
+          if (!caller_.send(once)) return;
+          while (!repeated.empty() && !stopped_ && caller_.send(repeated)) {
+          }
+        }) {}
+  ~HostileService() {
+    stopped_ = true;
+    caller_.shutdown();
+    thread_.join();
+  }
+  HostileService(const HostileService&) = delete;
+  HostileService& operator=(const HostileService&) = delete;
+
+ private:
+  suite::host::LoopbackConnection caller_;
+  std::atomic<bool> stopped_{false};
+  std::thread thread_;
+};
+
+// Telnet services that break the protocol, dialed by hand through the
+// built-in modem with S7=2: nothing of the protocol reaches the capture (a
+// subnegotiation past the parser's 16 KiB ends the call with NO CARRIER,
+// whether or not it ends; compression begun though refused is not
+// inflated), a service that sends without end and reads nothing is hung up
+// on after S7 seconds, memory stays bounded, and Alt-H always comes to the
+// hang-up question.
+TEST(HostilePeer, ATelnetServiceThatBreaksTheProtocolGetsNothingShownAndIsHungUpOn) {
+  suite::testing::requireEndToEnd({kDuat});
+  // "HELLO " 500 times, compressed by zlib (no IAC in it).
+  const std::string compressed =
+      bytes({0x78,   '\x9c', '\xf3', 0x70,   '\xf5', '\xf1', '\xf1', 0x57,   '\xf0', 0x18, 0x25,   0x47,
+             '\xc9', 0x51,   0x72,   '\x94', 0x1c,   0x25,   0x47,   '\xc9', 0x51,   0x72, '\x94', 0x1c,
+             0x25,   0x47,   '\xc9', 0x51,   0x72,   0x10,   '\x93', 0x00,   '\xb5', 0x12, 0x15,   0x3e});
+  std::string negotiations;
+  for (int option = 40; option < 250; ++option) negotiations += bytes({kIac, kDo, static_cast<char>(option)});
+  const std::string opening = bytes({kIac, kWill, kEcho}) + "BEFORE";
+  const std::string megabyte(1000000, 'x');
+  struct Case {
+    const char* why;
+    std::string once;
+    std::string repeated;
+    std::string shown;  // after the CONNECT
+    bool online;        // still online when hung up
+  };
+  const Case cases[] = {
+      {"a megabyte's subnegotiation",
+       opening + bytes({kIac, kSb, kTtype}) + megabyte + bytes({kIac, kSe}) + "AFTER", "",
+       "BEFORE\r\nNO CARRIER\r\n", false},
+      {"a subnegotiation that never ends", opening + bytes({kIac, kSb, kTtype}), megabyte,
+       "BEFORE\r\nNO CARRIER\r\n", false},
+      {"compression never agreed",
+       bytes({kIac, kWill, kCompress2}) + "BEFORE" + bytes({kIac, kSb, kCompress2, kIac, kSe}) + compressed +
+           "AFTER",
+       "", "BEFORE" + compressed + "AFTER", true},
+      {"negotiations without end, nothing read", opening, negotiations, "BEFORE\r\nNO CARRIER\r\n", false},
+  };
+  for (const Case& c : cases) {
+    suite::host::LoopbackListener listener;
+    StoredSettings settings;
+    settings.selectedEntry = kEntries;
+    DuatTerminal duat(kDuat, settingsFileBytes(settings), {"AV_COM1=modem:tcp"});
+    const std::string dial = "ATDT127.0.0.1:" + std::to_string(listener.port()) + "\r";
+    const std::string connected = "ATS7=2\r\r\nOK\r\n" + dial + "\r\nCONNECT 1200\r\n";
+    duat.screen().type("ATS7=2\r" + dial);
+    std::optional<suite::host::LoopbackConnection> caller = listener.accept(10000);
+    ASSERT_TRUE(caller) << c.why;
+    ASSERT_TRUE(waitUntil([&] { return duat.captured() == connected; }, std::chrono::seconds(10)))
+        << c.why << ": " << duat.captured();
+    const int pid = duat.program().pid();
+    const std::size_t idle = suite::host::peakMemoryBytes(pid);
+    {
+      const HostileService service(std::move(*caller), c.once, c.repeated);
+      EXPECT_TRUE(waitUntil([&] { return duat.captured().size() >= connected.size() + c.shown.size(); },
+                            std::chrono::seconds(20)))
+          << c.why << ": " << duat.captured().size() - connected.size() << " bytes after the CONNECT";
+      EXPECT_TRUE(duat.captured() == connected + c.shown) << c.why << ": " << duat.captured().substr(0, 300);
+      EXPECT_LT(suite::host::peakMemoryBytes(pid) - idle, kGrowthBound) << c.why;
+      duat.screen().type("\x1bh");
+      EXPECT_TRUE(waitUntil([&] { return duat.screen().rowHolds(10, std::u32string(kHangUpQuestion)); },
+                            std::chrono::seconds(15)))
+          << c.why << ":\n"
+          << duat.screen().shown();
+    }
+    EXPECT_TRUE(duat.captured() ==
+                connected + c.shown + std::string(c.online ? kOnlineHangUp : kCommandHangUp))
+        << c.why << ": " << duat.captured().substr(0, 300);
+  }
 }
 
 }  // namespace

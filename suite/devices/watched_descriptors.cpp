@@ -18,15 +18,17 @@ std::vector<int> WatchedDescriptors::descriptors() const {
   return descriptors;
 }
 
-void WatchedDescriptors::service(int descriptor) {
+bool WatchedDescriptors::service(int descriptor) {
   const auto found = std::find_if(entries_.begin(), entries_.end(), [descriptor](const Entry& entry) {
     return entry.descriptor == descriptor;
   });
-  if (found == entries_.end()) return;
+  if (found == entries_.end()) return false;
   std::rotate(found, found + 1, entries_.end());
   // A copy: the action may end its own watch or start others.
   const std::function<void()> action = entries_.back().onReadable;
+  yielded_ = false;
   action();
+  return std::exchange(yielded_, false);
 }
 
 void WatchedDescriptors::remove(std::uint64_t id) {

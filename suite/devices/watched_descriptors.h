@@ -31,7 +31,11 @@ class WatchedDescriptors {
   bool empty() const { return entries_.empty(); }
   // Runs the action of descriptor, which then goes last in the order, so a
   // busy line cannot starve the others. Nothing when it is not watched.
-  void service(int descriptor);
+  // True when the action yielded to a key.
+  bool service(int descriptor);
+  // Said by an action that stops because a key is waiting (keys go first):
+  // the wait takes that key before it shows the screen again.
+  void yieldToKey() { yielded_ = true; }
 
  private:
   struct Entry {
@@ -44,6 +48,7 @@ class WatchedDescriptors {
 
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
+  bool yielded_ = false;
 };
 
 }  // namespace suite

@@ -393,6 +393,10 @@ Wake CursesTerminal::waitForInput(std::span<const int> descriptors, int timeoutM
 
 bool CursesTerminal::keyWaiting() {
   if (screen_ == nullptr) return false;
+  // A look at the keyboard costs a fraction of a read through curses, and
+  // the terminal asks between every two chunks of a flood.
+  pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+  if (!decoder_.hasKey() && !decoder_.unsettled() && ::poll(&keyboard, 1, 0) == 0) return false;
   pump();
   if (small_ || !decoder_.hasKey()) takeKey();
   return decoder_.hasKey() || decoder_.unsettled();

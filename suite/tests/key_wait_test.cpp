@@ -186,6 +186,21 @@ TEST_F(KeyWaitTest, WatchedLineIsServicedWhileWaitingAndTheKeyStillComes) {
   EXPECT_EQ(programKeys, std::vector<Key>{Key::character('x')});
 }
 
+// Keys go first: after an action that yielded to a waiting key the key is
+// taken before the screen is drawn again; the next wait draws it.
+TEST_F(KeyWaitTest, AKeyAnActionYieldedToIsTakenBeforeTheScreenIsDrawn) {
+  const WatchedDescriptors::Watch line = tp.platform.watches.watch(kLine, [this] {
+    tp.platform.console.writeAt(2, 1, "line serviced");
+    tp.platform.watches.yieldToKey();
+  });
+  tp.terminal.readable(kLine).key(Key::character('x')).readable(kLine).wait(100).key(Key::character('y'));
+  EXPECT_EQ(waitKey(tp.platform), Key::character('x'));
+  EXPECT_EQ(tp.terminal.renders(), 1);
+  EXPECT_FALSE(shown("line serviced"));
+  EXPECT_EQ(waitKey(tp.platform), Key::character('y'));
+  EXPECT_TRUE(shown("line serviced")) << "the next wait draws what the action wrote";
+}
+
 TEST_F(KeyWaitTest, PauseServicesTheLineForTheTimeItHasLeft) {
   const WatchedDescriptors::Watch line = watchLine();
   tp.terminal.wait(1000).readable(kLine).wait(1500).readable(kLine).wait(4000).key(Key::character('k'));

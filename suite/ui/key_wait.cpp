@@ -19,14 +19,17 @@ std::optional<Key> nextKey(Platform& platform, int timeoutMs) {
   Terminal& terminal = platform.terminal;
   const std::int64_t deadline = terminal.steadyMs() + timeoutMs;
   int left = timeoutMs;
+  bool render = true;
   for (;;) {
-    terminal.render(platform.console);
+    if (render) terminal.render(platform.console);
     const std::vector<int> watched = platform.watches.descriptors();
     const Wake wake = terminal.waitForInput(watched, left);
     if (const Key* key = std::get_if<Key>(&wake)) return *key;
     if (std::holds_alternative<TimeUp>(wake)) return std::nullopt;
     if (const EndAsked* end = std::get_if<EndAsked>(&wake)) endOnRequest(platform, end->request);
-    platform.watches.service(std::get<Readable>(wake).descriptor);
+    // An action that yielded to a key has that key taken before the screen
+    // is shown; the next wait shows it.
+    render = !platform.watches.service(std::get<Readable>(wake).descriptor);
     if (timeoutMs >= 0) {
       left = static_cast<int>(std::max<std::int64_t>(deadline - terminal.steadyMs(), 0));
       if (left == 0) return std::nullopt;

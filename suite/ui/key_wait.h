@@ -9,7 +9,9 @@
 //
 // - Each renders the console first, so what a screen drew is seen before the
 //   program waits; the render is cheap when nothing changed. The waits that
-//   block render again after each action they run.
+//   block render again after each action they run, but for one that yielded
+//   to a waiting key (WatchedDescriptors::yieldToKey): that key is taken
+//   first, and the next wait shows the screen.
 // - The program-wide key (Platform::programKey, Alt+Q in the logbook) is
 //   applied by waitKey and pollKey before the screen sees the key; it may end
 //   the program. waitAnyKey and pause do not apply it: there every key

@@ -66,10 +66,15 @@ void HayesModem::result(std::string_view word) {
   forTerminal_ += std::string(lineEnd) + std::string(word) + std::string(lineEnd);
 }
 
-std::string HayesModem::takeForTerminal(std::size_t maxBytes) {
+void HayesModem::takeForTerminal(std::string& bytes, std::size_t maxBytes) {
   const std::size_t count = std::min(maxBytes, forTerminal_.size());
-  std::string taken = forTerminal_.substr(0, count);
+  bytes.append(forTerminal_, 0, count);
   forTerminal_.erase(0, count);
+}
+
+std::string HayesModem::takeForTerminal(std::size_t maxBytes) {
+  std::string taken;
+  takeForTerminal(taken, maxBytes);
   return taken;
 }
 
@@ -276,7 +281,10 @@ void HayesModem::dialFailed(DialFailure failure, std::int64_t nowMs) {
 
 void HayesModem::farEndClosed(std::int64_t nowMs) {
   nowMs_ = nowMs;
-  if (!connection_) return;
+  if (connection_) dropCarrier();
+}
+
+void HayesModem::dropCarrier() {
   hangUp();
   result("NO CARRIER");
 }
@@ -284,9 +292,17 @@ void HayesModem::farEndClosed(std::int64_t nowMs) {
 void HayesModem::fromFarEnd(std::string_view bytes, std::int64_t nowMs) {
   nowMs_ = nowMs;
   if (!connection_) return;
-  std::string replies;
-  stream_->fromFarEnd(bytes, forTerminal_, replies);
-  if (!replies.empty()) network_.send(replies);
+  replies_.clear();
+  stream_->fromFarEnd(bytes, forTerminal_, replies_);
+  if (!replies_.empty()) network_.send(replies_);
+  if (connection_ && stream_->broken()) dropCarrier();
+}
+
+std::optional<std::int64_t> HayesModem::stallDeadlineMs() const {
+  if (!connection_) return std::nullopt;
+  const std::optional<std::int64_t> since = network_.stalledSinceMs();
+  if (!since) return std::nullopt;
+  return *since + std::int64_t{registers_[7]} * 1000;
 }
 
 void HayesModem::sendHeldEscape() {
@@ -298,6 +314,10 @@ void HayesModem::sendHeldEscape() {
 
 void HayesModem::timePasses(std::int64_t nowMs) {
   nowMs_ = std::max(nowMs_, nowMs);
+  if (const std::optional<std::int64_t> stalled = stallDeadlineMs(); stalled && nowMs_ >= *stalled) {
+    dropCarrier();
+    return;
+  }
   if (state_ == State::dialing && nowMs_ >= dialDeadlineMs_) {
     hangUp();
     result("NO ANSWER");
@@ -315,8 +335,12 @@ void HayesModem::timePasses(std::int64_t nowMs) {
 
 std::optional<std::int64_t> HayesModem::nextDeadlineMs() const {
   if (state_ == State::dialing) return dialDeadlineMs_;
-  if (state_ == State::online && heldEscapes_ > 0) return lastEscapeMs_ + guardMs();
-  return std::nullopt;
+  std::optional<std::int64_t> next = stallDeadlineMs();
+  if (state_ == State::online && heldEscapes_ > 0) {
+    const std::int64_t escape = lastEscapeMs_ + guardMs();
+    next = next ? std::min(*next, escape) : escape;
+  }
+  return next;
 }
 
 }  // namespace suite::modem

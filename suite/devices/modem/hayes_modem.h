@@ -28,6 +28,9 @@ class ModemNetwork {
   // Closes the connection, or gives up the dial under way; nothing when
   // there is neither.
   virtual void close() = 0;
+  // Since when bytes sent have waited with the far end taking none of them;
+  // nothing while none wait.
+  virtual std::optional<std::int64_t> stalledSinceMs() const { return std::nullopt; }
 };
 
 // A Hayes modem that dials hosts instead of telephone numbers: the command
@@ -49,7 +52,10 @@ class ModemNetwork {
 // not in the phone book), BUSY (the far end refused the call), NO ANSWER
 // (S7 seconds passed).
 //
-// Online, every byte goes both ways through the connection's TelnetStream.
+// Online, every byte goes both ways through the connection's TelnetStream;
+// a far end that breaks its protocol is hung up on with NO CARRIER, and so
+// is one that takes none of what waits for it for S7 seconds (online or in
+// command mode with the connection kept).
 // Three escape characters after a guard time of silence, each within the
 // guard time of the last, and then a guard time of silence return to command
 // mode with OK, the connection kept (ATO goes back, ATH closes it); the
@@ -73,7 +79,9 @@ class HayesModem {
   // When timePasses is next due, if anything is waiting for time.
   std::optional<std::int64_t> nextDeadlineMs() const;
 
-  // Takes at most maxBytes of what the terminal is to receive.
+  // Takes at most maxBytes of what the terminal is to receive, appended to
+  // bytes (or returned).
+  void takeForTerminal(std::string& bytes, std::size_t maxBytes);
   std::string takeForTerminal(std::size_t maxBytes);
   std::size_t waitingForTerminal() const { return forTerminal_.size(); }
   // Whether the far end's bytes are passed on now (online); in command mode
@@ -96,7 +104,9 @@ class HayesModem {
   void reset();
   void result(std::string_view word);
   void sendToFarEnd(std::string_view bytes);
+  void dropCarrier();
   std::int64_t guardMs() const;
+  std::optional<std::int64_t> stallDeadlineMs() const;
 
   ModemNetwork& network_;
   PhoneBook book_;
@@ -109,6 +119,7 @@ class HayesModem {
   std::string commandLine_;
   std::string lastCommandLine_;
   std::string forTerminal_;
+  std::string replies_;  // the protocol's answers to one chunk of the far end's
   std::int64_t nowMs_ = 0;
   std::int64_t dialDeadlineMs_ = 0;
   std::int64_t lastTypedMs_ = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 namespace suite::modem {
 namespace {
@@ -24,6 +25,11 @@ constexpr std::array<telnet_telopt_t, 6> kOptions = {{
 }};
 
 constexpr char kNul = 0;
+// A zlib stream that ends at once (what compressing nothing gives).
+constexpr std::array<char, 8> kEmptyZlibStream = {0x78, static_cast<char>(0x9c), 0x03, 0, 0, 0, 0, 0x01};
+// What libtelnet says when a subnegotiation outgrows its buffer; it then
+// reads the rest of the subnegotiation as text.
+constexpr std::string_view kSubnegotiationTooLong = "subnegotiation buffer size limit";
 
 bool opensNegotiation(unsigned char command) { return command >= TELNET_WILL && command <= TELNET_DONT; }
 
@@ -44,6 +50,7 @@ void TelnetStream::startTelnet() {
 }
 
 void TelnetStream::fromFarEnd(std::string_view bytes, std::string& forTerminal, std::string& toFarEnd) {
+  if (broken_) return;
   forTerminal_ = &forTerminal;
   toFarEnd_ = &toFarEnd;
   std::string opening;
@@ -86,6 +93,7 @@ void TelnetStream::fromTerminal(std::string_view bytes, std::string& toFarEnd) {
 
 // The service's text, with CR NUL made CR again while the far end is not binary.
 void TelnetStream::takeData(std::string_view bytes) {
+  if (broken_) return;
   for (const char byte : bytes) {
     const bool dropped = afterCarriageReturn_ && byte == '\0' && !farEndBinary_;
     afterCarriageReturn_ = byte == '\r';
@@ -117,6 +125,16 @@ void TelnetStream::handle(telnet_event_t& event) {
       break;
     case TELNET_EV_TTYPE:
       if (event.ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet_, kTerminalType);
+      break;
+    case TELNET_EV_COMPRESS:
+      // Built with zlib, libtelnet inflates what follows IAC SB COMPRESS2
+      // IAC SE though the option was refused. An empty stream, given at
+      // once, ends that inflater before it takes a byte of the far end's.
+      if (event.compress.state == 1) telnet_recv(telnet_, kEmptyZlibStream.data(), kEmptyZlibStream.size());
+      break;
+    case TELNET_EV_WARNING:
+    case TELNET_EV_ERROR:
+      if (std::string_view(event.error.msg).starts_with(kSubnegotiationTooLong)) broken_ = true;
       break;
     default: break;  // commands, warnings and a broken sequence carry no text
   }

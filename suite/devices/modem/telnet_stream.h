@@ -13,11 +13,15 @@ namespace suite::modem {
 // negotiation) goes through the telnet protocol: the far end's options are
 // answered (its echo, suppress go-ahead and binary taken; on our side
 // suppress go-ahead, binary, the terminal type "DUMB" and the window size
-// 80 x 24, as the terminal's window is; everything else refused), IAC
-// bytes are escaped and unescaped, a carriage return goes out as CR NUL and
-// comes in from CR NUL as CR while that side is not binary, and nothing of
-// the protocol reaches the terminal. Any other connection carries every
-// byte unchanged both ways.
+// 80 x 24, as the terminal's window is; everything else refused, compression
+// among them), IAC bytes are escaped and unescaped, a carriage return goes
+// out as CR NUL and comes in from CR NUL as CR while that side is not
+// binary, and nothing of the protocol reaches the terminal. A far end that
+// breaks the protocol beyond repair (a subnegotiation longer than the
+// parser holds, 16 KiB) has broken the connection: nothing more of it
+// reaches the terminal. A compressed stream the far end starts though it was
+// refused is not inflated: what follows arrives as it was sent. Any other
+// connection carries every byte unchanged both ways.
 class TelnetStream {
  public:
   enum class Start { telnet, rawUnlessNegotiated };
@@ -33,6 +37,8 @@ class TelnetStream {
   void fromTerminal(std::string_view bytes, std::string& toFarEnd);
 
   bool telnet() const { return telnet_ != nullptr; }
+  // Whether the far end broke the protocol: the connection is to be ended.
+  bool broken() const { return broken_; }
 
  private:
   enum class Mode { undecided, raw, telnet };
@@ -47,6 +53,7 @@ class TelnetStream {
   bool farEndBinary_ = false;
   bool ourBinary_ = false;
   bool afterCarriageReturn_ = false;
+  bool broken_ = false;
   std::string* forTerminal_ = nullptr;
   std::string* toFarEnd_ = nullptr;
 };

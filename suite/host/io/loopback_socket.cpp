@@ -50,6 +50,10 @@ bool LoopbackConnection::receive(std::string& bytes, int timeoutMs) {
   return true;
 }
 
+void LoopbackConnection::shutdown() {
+  if (descriptor_ >= 0) ::shutdown(descriptor_, SHUT_RDWR);
+}
+
 void LoopbackConnection::close() {
   if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
 }

@@ -22,6 +22,9 @@ class LoopbackConnection {
   // Appends what came, waiting at most timeoutMs for the first byte; false
   // when the far end has closed (or the connection failed).
   bool receive(std::string& bytes, int timeoutMs);
+  // Ends both ways at once; a send or receive waiting on another thread
+  // returns (false).
+  void shutdown();
   void close();
 
  private:

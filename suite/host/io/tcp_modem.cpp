@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -40,6 +41,12 @@ using suite::modem::DialTarget;
 constexpr std::size_t kReceiveChunk = 4096;
 // What typed bytes may wait for a far end that is slow to take them.
 constexpr std::size_t kSendBacklog = 64 * 1024;
+// The far end is read only while less than this waits to be sent to it: the
+// protocol's answers to one chunk are at most four times its size (IAC DO
+// NAWS, three bytes, is answered by twelve), so answers alone never take
+// what waits past kSendBacklog, and a far end that sends without reading is
+// no longer read.
+constexpr std::size_t kReadWhileWaitingBelow = 32 * 1024;
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -139,6 +146,7 @@ class TcpModemPort : public SerialPort {
     void connect(const DialTarget& target) override { port.connect(target); }
     void send(std::string_view bytes) override { port.send(bytes); }
     void close() override { port.hangUpNetwork(); }
+    std::optional<std::int64_t> stalledSinceMs() const override { return port.stalledSinceMs_; }
     TcpModemPort& port;
   };
 
@@ -151,9 +159,11 @@ class TcpModemPort : public SerialPort {
   void checkConnecting();
   void receiveFromFarEnd(std::size_t maxBytes);
   bool flushOutgoing();
-  bool waitToSend(std::int64_t deadlineMs);
+  bool waitForRoom(std::int64_t deadlineMs);
+  std::size_t waitingToSend() const { return outgoing_.size() - outgoingSent_; }
   void update();
   void watch(int descriptor, std::uint32_t events, bool& watched);
+  void watchSocket(std::uint32_t events);
 
   Network network_{*this};
   suite::modem::HayesModem modem_;
@@ -166,11 +176,20 @@ class TcpModemPort : public SerialPort {
   bool socketWatched_ = false;
   bool lookupWatched_ = false;
   bool woken_ = false;
+  // What the timer and the socket's watch were last set to: each is set
+  // again only when that changes, so a chunk of a flood costs few calls.
+  std::optional<std::int64_t> armedMs_;
+  std::uint32_t socketEvents_ = 0;
   std::shared_ptr<Lookup> lookup_;
   std::vector<Lookup::Address> addresses_;
   std::size_t nextAddress_ = 0;
   std::optional<DialFailure> lastFailure_;
+  // What waits to be sent: the bytes of outgoing_ from outgoingSent_ on.
   std::string outgoing_;
+  std::size_t outgoingSent_ = 0;
+  std::optional<std::int64_t> stalledSinceMs_;  // while bytes wait, since the far end last took any
+  // One chunk of the far end's, read into the same place every time.
+  std::array<char, kReceiveChunk> received_{};
 };
 
 TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs)
@@ -222,6 +241,8 @@ void TcpModemPort::hangUpNetwork() {
   connecting_ = false;
   addresses_.clear();
   outgoing_.clear();
+  outgoingSent_ = 0;
+  stalledSinceMs_.reset();
 }
 
 void TcpModemPort::lookupFinished() {
@@ -256,7 +277,7 @@ void TcpModemPort::tryNextAddress() {
     if (result == 0 || errno == EINPROGRESS) {
       connecting_ = true;
       socketWatched_ = false;
-      watch(socket_, EPOLLOUT, socketWatched_);
+      watchSocket(EPOLLOUT);
       return;
     }
     lastFailure_ = errno == ECONNREFUSED ? DialFailure::refused : DialFailure::unreachable;
@@ -289,29 +310,44 @@ void TcpModemPort::checkConnecting() {
 }
 
 void TcpModemPort::send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (waitingToSend() == 0) stalledSinceMs_ = steadyMs();
   outgoing_.append(bytes);
   flushOutgoing();
 }
 
 // Sends what waits, as much as the connection takes now; false when the
-// far end has gone (the modem is told).
+// far end has gone (the modem is told). What was sent is passed over, and
+// given back once it is a backlog's worth, so a send never moves what waits.
 bool TcpModemPort::flushOutgoing() {
-  while (!outgoing_.empty() && socket_ >= 0 && !connecting_) {
-    const ssize_t sent = ::send(socket_, outgoing_.data(), outgoing_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (waitingToSend() > 0 && socket_ >= 0 && !connecting_) {
+    const ssize_t sent =
+        ::send(socket_, outgoing_.data() + outgoingSent_, waitingToSend(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) {
-      outgoing_.erase(0, static_cast<std::size_t>(sent));
+      outgoingSent_ += static_cast<std::size_t>(sent);
+      stalledSinceMs_ = steadyMs();
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     modem_.farEndClosed(steadyMs());
     return false;
+  }
+  if (waitingToSend() == 0) {
+    outgoing_.clear();
+    outgoingSent_ = 0;
+    stalledSinceMs_.reset();
+  } else if (outgoingSent_ >= kSendBacklog) {
+    outgoing_.erase(0, outgoingSent_);
+    outgoingSent_ = 0;
   }
   return true;
 }
 
-bool TcpModemPort::waitToSend(std::int64_t deadlineMs) {
-  while (!outgoing_.empty() && socket_ >= 0) {
+// Waits until what waits for the far end is within the backlog; false when
+// deadlineMs came first.
+bool TcpModemPort::waitForRoom(std::int64_t deadlineMs) {
+  while (waitingToSend() > kSendBacklog && socket_ >= 0) {
     const std::int64_t left = deadlineMs - steadyMs();
     if (left <= 0) return false;
     pollfd writable{socket_, POLLOUT, 0};
@@ -329,14 +365,12 @@ void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
     if (::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) modem_.farEndClosed(steadyMs());
     return;
   }
-  if (modem_.waitingForTerminal() >= maxBytes) return;
-  std::string chunk(maxBytes, '\0');
+  if (modem_.waitingForTerminal() >= maxBytes || waitingToSend() >= kReadWhileWaitingBelow) return;
   ssize_t got = 0;
-  do got = ::recv(socket_, chunk.data(), chunk.size(), MSG_DONTWAIT);
+  do got = ::recv(socket_, received_.data(), std::min(maxBytes, received_.size()), MSG_DONTWAIT);
   while (got < 0 && errno == EINTR);
   if (got > 0) {
-    chunk.resize(static_cast<std::size_t>(got));
-    modem_.fromFarEnd(chunk, steadyMs());
+    modem_.fromFarEnd({received_.data(), static_cast<std::size_t>(got)}, steadyMs());
   } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
     modem_.farEndClosed(steadyMs());
   }
@@ -344,9 +378,11 @@ void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
 
 int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
   if (epoll_ < 0) return kDeviceIoError;
-  takeCount(wake_);
-  woken_ = false;
-  takeCount(timer_);
+  if (std::exchange(woken_, false)) takeCount(wake_);
+  if (armedMs_ && steadyMs() >= *armedMs_) {
+    takeCount(timer_);
+    armedMs_.reset();
+  }
   modem_.timePasses(steadyMs());
   if (lookup_ != nullptr) {
     bool finished = false;
@@ -359,7 +395,7 @@ int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
   if (socket_ >= 0 && connecting_) checkConnecting();
   flushOutgoing();
   receiveFromFarEnd(std::min(maxBytes, kReceiveChunk));
-  bytes += modem_.takeForTerminal(maxBytes);
+  modem_.takeForTerminal(bytes, maxBytes);
   update();
   return 0;
 }
@@ -367,16 +403,19 @@ int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
 int TcpModemPort::write(std::string_view bytes) {
   if (epoll_ < 0) return kDeviceIoError;
   modem_.fromTerminal(bytes, steadyMs());
-  const bool sent = outgoing_.size() <= kSendBacklog || waitToSend(steadyMs() + writeLimitMs_);
+  const bool taken = waitForRoom(steadyMs() + writeLimitMs_);
   update();
-  return sent ? 0 : kDeviceTimeout;
+  return taken ? 0 : kDeviceTimeout;
 }
 
+// The modem has taken every byte written; what waits for the far end is the
+// modem's (bounded, and hung up on after S7 seconds of the far end taking
+// none), so the escape and the hang-up always reach it.
 int TcpModemPort::drain() {
   if (epoll_ < 0) return kDeviceIoError;
-  const bool sent = waitToSend(steadyMs() + writeLimitMs_);
+  flushOutgoing();
   update();
-  return sent ? 0 : kDeviceTimeout;
+  return 0;
 }
 
 // The descriptor made to tell what is next: bytes for the terminal, the
@@ -386,19 +425,30 @@ void TcpModemPort::update() {
     const std::uint64_t one = 1;
     woken_ = ::write(wake_, &one, sizeof one) == sizeof one;
   }
-  itimerspec when{};
-  if (const std::optional<std::int64_t> due = modem_.nextDeadlineMs()) {
-    const std::int64_t at = std::max<std::int64_t>(*due, 1);
-    when.it_value.tv_sec = at / 1000;
-    when.it_value.tv_nsec = (at % 1000) * 1000000;
+  if (const std::optional<std::int64_t> due = modem_.nextDeadlineMs(); due != armedMs_) {
+    itimerspec when{};
+    if (due) {
+      const std::int64_t at = std::max<std::int64_t>(*due, 1);
+      when.it_value.tv_sec = at / 1000;
+      when.it_value.tv_nsec = (at % 1000) * 1000000;
+    }
+    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
+    armedMs_ = due;
   }
-  ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
   if (socket_ >= 0) {
     std::uint32_t events = 0;
-    if (connecting_ || !outgoing_.empty()) events |= EPOLLOUT;
-    if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk) events |= EPOLLIN;
-    watch(socket_, events, socketWatched_);
+    if (connecting_ || waitingToSend() > 0) events |= EPOLLOUT;
+    if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk &&
+        waitingToSend() < kReadWhileWaitingBelow)
+      events |= EPOLLIN;
+    watchSocket(events);
   }
+}
+
+void TcpModemPort::watchSocket(std::uint32_t events) {
+  if (socketWatched_ && events == socketEvents_) return;
+  watch(socket_, events, socketWatched_);
+  socketEvents_ = events;
 }
 
 // Safe to call again, and after a construction that got only some of its

@@ -19,7 +19,11 @@ constexpr std::string_view kPhoneBookFile = "avphone.dat";
 // waits for them; connections are made without waiting, bounded by S7. The
 // descriptor is readable when the modem has bytes for the terminal, a
 // connection has news or a time of the modem is due, and at no other time.
-// Writes wait at most writeLimitMs for a far end that takes nothing. Every
+// What waits for the far end is bounded: a write waits at most writeLimitMs
+// for the backlog to have room, the far end is not read while answers to it
+// wait, and one that takes nothing for S7 seconds is hung up on. A drain
+// returns at once (the modem has taken every byte written), so the escape
+// and the hang-up always reach the modem. Every
 // socket is closed by a hang-up, a close of the port and its destruction,
 // and none is inherited by a program started later.
 SerialPorts::Opened openTcpModem(const SerialLine& line, const std::filesystem::path& phoneBook,

@@ -15,9 +15,11 @@ struct FakeNetwork : ModemNetwork {
   void connect(const DialTarget& target) override { dialed.push_back(target); }
   void send(std::string_view bytes) override { sent += bytes; }
   void close() override { ++closes; }
+  std::optional<std::int64_t> stalledSinceMs() const override { return stalled; }
   std::vector<DialTarget> dialed;
   std::string sent;
   int closes = 0;
+  std::optional<std::int64_t> stalled;
 };
 
 const PhoneBook kBook = PhoneBook::fromText(
@@ -87,6 +89,35 @@ TEST_F(HayesModemTest, CommandsAnswerInWordsWithTheirEcho) {
     EXPECT_TRUE(net.dialed.empty()) << c.typedAndShown.front().first;
     EXPECT_EQ(net.sent, "");
   }
+}
+
+// Z gives every register its default back; a register and its value go
+// from 0 to 255; the command line keeps its first 255 characters.
+TEST_F(HayesModemTest, TheRegistersHaveTheirDefaultsAndTheirLimits) {
+  type("ATS0=9S1=9S2=9S6=9S7=9S8=9S9=9S10=9S11=9S12=9S13=9S255=9\r");
+  EXPECT_EQ(type("ATS4=7S5=7\r"), "ATS4=7S5=7\r\r\aOK\r\a");
+  EXPECT_EQ(type("ATZ\r"), "ATZ\r\r\nOK\r\n");
+  const std::pair<int, const char*> defaults[] = {
+      {0, "000"}, {1, "000"}, {2, "043"},  {3, "013"},  {4, "010"},  {5, "008"},  {6, "002"},  {7, "030"},
+      {8, "002"}, {9, "006"}, {10, "014"}, {11, "095"}, {12, "050"}, {13, "000"}, {255, "000"}};
+  for (const auto& [number, shown] : defaults) {
+    const std::string ask = "ATS" + std::to_string(number) + "?\r";
+    EXPECT_EQ(type(ask), ask + "\r\n" + shown + "\r\n\r\nOK\r\n") << "S" << number;
+  }
+
+  const std::pair<const char*, const char*> limits[] = {
+      {"ATS2=255\r", "OK"}, {"ATS2=256\r", "ERROR"}, {"ATS255=1\r", "OK"}, {"ATS256=1\r", "ERROR"},
+      {"ATS255?\r", "001"}, {"ATS256?\r", "ERROR"},  {"ATS2?\r", "255"}};
+  for (const auto& [typed, answer] : limits) {
+    const std::string shown = type(typed);
+    EXPECT_EQ(shown.substr(shown.find('\n') + 1, std::string_view(answer).size()), answer) << typed;
+  }
+
+  // 300 characters: what is kept ends "S7=1", the 2 after it is not.
+  const std::string line = "AT" + std::string(249, ' ') + "S7=12" + std::string(44, ' ');
+  ASSERT_EQ(line.size(), 300U);
+  EXPECT_EQ(type(line + "\r"), line + "\r\r\nOK\r\n");
+  EXPECT_EQ(type("ATS7?\r"), "ATS7?\r\r\n001\r\n\r\nOK\r\n");
 }
 
 TEST_F(HayesModemTest, DialStringsNameTheirHosts) {
@@ -190,6 +221,51 @@ TEST_F(HayesModemTest, OnlineEveryByteGoesBothWaysUntilTheFarEndCloses) {
   EXPECT_EQ(modem.takeForTerminal(1000), "\r\nNO CARRIER\r\n");
   EXPECT_EQ(network.closes, 1);
   EXPECT_EQ(type("AT\r", 2040), "AT\r\r\nOK\r\n");
+}
+
+// A far end that breaks the telnet protocol, or takes none of what waits
+// for it for S7 seconds (online or with the connection kept in command
+// mode), is hung up on with NO CARRIER.
+TEST_F(HayesModemTest, AFarEndThatBreaksItsProtocolOrTakesNothingIsHungUpOn) {
+  goOnline();
+  modem.fromFarEnd(std::string("\xff\xfb\x01HI\xff\xfa\xc8", 7) + std::string(20000, 'x') + "LOST", 10);
+  EXPECT_EQ(modem.takeForTerminal(100000), "HI\r\nNO CARRIER\r\n");
+  EXPECT_EQ(network.closes, 1);
+  EXPECT_FALSE(modem.online());
+
+  struct Case {
+    const char* why;
+    std::string before;  // typed before the dial
+    std::int64_t stalledSinceMs;
+    bool escaped;  // in command mode with the connection kept
+    std::int64_t deadlineMs;
+  };
+  const Case cases[] = {
+      {"online, S7 at its default", "", 1000, false, 31000},
+      {"S7=5", "ATS7=5\r", 500, false, 5500},
+      {"S7=0", "ATS7=0\r", 500, false, 500},
+      {"with the connection kept", "", 1000, true, 31000},
+  };
+  for (const Case& c : cases) {
+    FakeNetwork net;
+    HayesModem fresh(net, kBook, kSpeed);
+    fresh.fromTerminal(c.before + "ATDT bbs.example.org:2323\r", 0);
+    fresh.connected(0);
+    if (c.escaped) {
+      fresh.fromTerminal("+++", 2000);
+      fresh.timePasses(3000);
+    }
+    fresh.takeForTerminal(1000);
+    EXPECT_EQ(fresh.nextDeadlineMs(), std::nullopt) << c.why << ": nothing waits";
+    net.stalled = c.stalledSinceMs;
+    EXPECT_EQ(fresh.nextDeadlineMs(), c.deadlineMs) << c.why;
+    fresh.timePasses(c.deadlineMs - 1);
+    EXPECT_EQ(net.closes, 0) << c.why;
+    fresh.timePasses(c.deadlineMs);
+    EXPECT_EQ(fresh.takeForTerminal(1000), "\r\nNO CARRIER\r\n") << c.why;
+    EXPECT_EQ(net.closes, 1) << c.why;
+    EXPECT_FALSE(fresh.online()) << c.why;
+  }
 }
 
 TEST_F(HayesModemTest, TheEscapeNeedsItsGuardTimesAndIsNeverSent) {
