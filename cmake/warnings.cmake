@@ -1,6 +1,16 @@
 # One warning set for every target of the suite.
 function(suite_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  # GCC 12 (Debian bookworm's compiler) reports, at -O3, a memcpy of exabytes
+  # that "may overlap" inside its own std::string wherever a one-letter string
+  # literal is assigned to a string or put before one ("0" + digits): GCC bug
+  # 105329, false every time, sixteen places in the suite. Rewriting each
+  # would spread the compiler's fault through the code and come back with
+  # the next such line, so GCC 12 alone builds without -Wrestrict.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(SUITE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
