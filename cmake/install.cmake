@@ -7,6 +7,10 @@ set(SUITE_INSTALLED_PROGRAMS avpl avlx avduat avrt avlib avplcsv avkeys avdemo)
 install(TARGETS ${SUITE_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The PDF printer's module, loaded by the printing programs (cmake/programs.cmake).
 install(TARGETS avpdf LIBRARY DESTINATION ${SUITE_MODULE_DIR})
+# `cmake --build --target programs`: those programs and the module alone, not
+# the tests (what scripts/demo starts).
+add_custom_target(programs)
+add_dependencies(programs ${SUITE_INSTALLED_PROGRAMS} avpdf)
 
 # The manual pages of man/, compressed as the system's own are (gzip -n keeps
 # the name and time out, so the same page gives the same bytes). One page
