@@ -79,9 +79,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The font of the PDF reports (pdf:DIR), found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
-# The terminal descriptions beyond the few of ncurses-base (kitty, alacritty
-# and others), without which the programs refuse those terminal types.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS ncurses-term)
+# The terminal descriptions beyond the few of ncurses-base, without which the
+# programs refuse those terminal types: alacritty, putty, st-256color and
+# many others in ncurses-term, kitty's own (xterm-kitty) in kitty-terminfo,
+# which a system reached over ssh from kitty lacks.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ncurses-term, kitty-terminfo")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
