@@ -2,11 +2,20 @@
 # every file, and scripts/package checks an install against that list), and
 # the Debian package CPack makes of it.
 
+# The directories made by an install or in the package are 0755 whatever
+# the builder's umask (under umask 002 they would be 0775).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # The programs, from wherever their folders define them.
 set(SUITE_INSTALLED_PROGRAMS avpl avlx avduat avrt avlib avplcsv avkeys avdemo)
 install(TARGETS ${SUITE_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The PDF printer's module, loaded by the printing programs (cmake/programs.cmake).
 install(TARGETS avpdf LIBRARY DESTINATION ${SUITE_MODULE_DIR})
+# `cmake --build --target programs`: those programs and the module alone, not
+# the tests (what scripts/demo starts).
+add_custom_target(programs)
+add_dependencies(programs ${SUITE_INSTALLED_PROGRAMS} avpdf)
 
 # The manual pages of man/, compressed as the system's own are (gzip -n keeps
 # the name and time out, so the same page gives the same bytes). One page
@@ -76,6 +85,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The font of the PDF reports (pdf:DIR), found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+# The terminal descriptions beyond the few of ncurses-base, without which the
+# programs refuse those terminal types: alacritty, putty, st-256color and
+# many others in ncurses-term, kitty's own (xterm-kitty) in kitty-terminfo,
+# which a system reached over ssh from kitty lacks.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ncurses-term, kitty-terminfo")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
