@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "suite/text/cp437.h"
+#include "suite/text/utf8.h"
 
 namespace suite {
 namespace {
@@ -14,29 +15,6 @@ constexpr std::array<std::uint8_t, 26> kAltScan = {
     30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
 };
-
-// The length of the UTF-8 character a lead byte starts, or 0 when it starts none.
-int utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether byte may follow the bytes so far: a continuation byte, with the
-// second byte narrowed so that no overlong form, surrogate or code point past
-// U+10FFFF gets through.
-bool continues(const std::array<std::uint8_t, 4>& sofar, int have, std::uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) return false;
-  if (have != 1) return true;
-  switch (sofar[0]) {
-    case 0xE0: return byte >= 0xA0;
-    case 0xED: return byte <= 0x9F;
-    case 0xF0: return byte >= 0x90;
-    case 0xF4: return byte <= 0x8F;
-    default: return true;
-  }
-}
 
 char32_t codePointOf(const std::array<std::uint8_t, 4>& bytes, int length) {
   char32_t value = bytes[0] & (0x7F >> length);
@@ -175,7 +153,7 @@ void KeyDecoder::feed(InputEvent event) {
 
 void KeyDecoder::onByte(std::uint8_t byte) {
   if (have_ > 0) {
-    if (continues(utf8_, have_, byte)) {
+    if (utf8Continues(utf8_[0], have_, byte)) {
       utf8_[static_cast<std::size_t>(have_++)] = byte;
       if (have_ == need_) {
         const char32_t codePoint = codePointOf(utf8_, need_);

@@ -2,35 +2,40 @@
 
 namespace suite {
 
+int utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool utf8Continues(unsigned char lead, int have, unsigned char byte) {
+  if (byte < 0x80 || byte > 0xBF) return false;
+  if (have != 1) return true;
+  switch (lead) {
+    case 0xE0: return byte >= 0xA0;
+    case 0xED: return byte <= 0x9F;
+    case 0xF0: return byte >= 0x90;
+    case 0xF4: return byte <= 0x8F;
+    default: return true;
+  }
+}
+
 std::optional<char32_t> nextUtf8Character(std::string_view text, std::size_t& position) {
   const auto first = static_cast<unsigned char>(text[position]);
-  int extra = 0;
-  char32_t code = 0;
   if (first < 0x80) {
     ++position;
     return first;
   }
-  if ((first & 0xE0) == 0xC0) {
-    extra = 1;
-    code = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    extra = 2;
-    code = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    extra = 3;
-    code = first & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (position + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
+  const int length = utf8Length(first);
+  if (length == 0 || position + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
+  char32_t code = first & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
     const auto next = static_cast<unsigned char>(text[position + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
+    if (!utf8Continues(first, i, next)) return std::nullopt;
     code = (code << 6) | (next & 0x3F);
   }
-  const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-  position += static_cast<std::size_t>(extra) + 1;
+  position += static_cast<std::size_t>(length);
   return code;
 }
 

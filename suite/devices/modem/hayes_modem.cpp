@@ -1,9 +1,10 @@
 #include "suite/devices/modem/hayes_modem.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <utility>
+
+#include "suite/text/ascii.h"
 
 namespace suite::modem {
 namespace {
@@ -15,8 +16,6 @@ constexpr int kTelnetPort = 23;
 // The registers a modem starts with; the rest are 0.
 constexpr std::array<std::pair<int, int>, 11> kRegisterDefaults = {
     {{2, 43}, {3, 13}, {4, 10}, {5, 8}, {6, 2}, {7, 30}, {8, 2}, {9, 6}, {10, 14}, {11, 95}, {12, 50}}};
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // The decimal number at the start of line, taken off it; 0 when there is none.
 int takeNumber(std::string_view& line, bool& present) {
@@ -135,7 +134,7 @@ void HayesModem::commandByte(char byte) {
     return;
   }
   if (byte == '\n' || byte == static_cast<char>(registers_[4])) return;
-  if (upper(byte) == '/' && commandLine_.size() == 1 && upper(commandLine_[0]) == 'A') {
+  if (upperAscii(byte) == '/' && commandLine_.size() == 1 && upperAscii(commandLine_[0]) == 'A') {
     commandLine_.clear();
     if (echo_) forTerminal_ += static_cast<char>(registers_[3]);
     const std::string last = lastCommandLine_;
@@ -147,7 +146,8 @@ void HayesModem::commandByte(char byte) {
 
 void HayesModem::runCommandLine(std::string_view line) {
   std::size_t start = 0;
-  while (start + 1 < line.size() && !(upper(line[start]) == 'A' && upper(line[start + 1]) == 'T')) ++start;
+  while (start + 1 < line.size() && !(upperAscii(line[start]) == 'A' && upperAscii(line[start + 1]) == 'T'))
+    ++start;
   if (start + 1 >= line.size()) return;
   lastCommandLine_ = std::string(line.substr(start));
   line.remove_prefix(start + 2);
@@ -164,7 +164,7 @@ void HayesModem::runCommandLine(std::string_view line) {
 // One command taken off the line; false when it gave its own result (or
 // ERROR) and the line ends there.
 bool HayesModem::runCommand(std::string_view& line) {
-  const char command = upper(line.front());
+  const char command = upperAscii(line.front());
   line.remove_prefix(1);
   switch (command) {
     case 'Z':
