@@ -3,46 +3,12 @@
 #include <csv.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "suite/screen/cp437.h"
+#include "suite/text/cp437_transliteration.h"
 
 namespace avlib {
 namespace {
-
-// The next character of UTF-8 text at position (moved past it), or nothing
-// when the bytes there do not spell one.
-std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& position) {
-  const auto first = static_cast<unsigned char>(text[position]);
-  int extra = 0;
-  char32_t code = 0;
-  if (first < 0x80) {
-    ++position;
-    return first;
-  }
-  if ((first & 0xE0) == 0xC0) {
-    extra = 1;
-    code = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    extra = 2;
-    code = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    extra = 3;
-    code = first & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (position + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[position + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-  position += static_cast<std::size_t>(extra) + 1;
-  return code;
-}
 
 // What the libcsv callbacks gather: the header's columns, then the rows.
 struct Gathering {
@@ -118,25 +84,8 @@ int noSpace(unsigned char) { return 0; }
 
 }  // namespace
 
-std::string codePointName(char32_t code) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-  return name;
-}
-
-std::optional<std::u32string> utf8Characters(std::string_view text) {
-  std::u32string characters;
-  std::size_t position = 0;
-  while (position < text.size()) {
-    const std::optional<char32_t> code = nextCharacter(text, position);
-    if (!code) return std::nullopt;
-    characters += *code;
-  }
-  return characters;
-}
-
 std::optional<std::string> cp437Field(std::string_view field, std::string& reason) {
-  const std::optional<std::u32string> characters = utf8Characters(field);
+  const std::optional<std::u32string> characters = suite::utf8Characters(field);
   if (!characters) {
     reason = "the line is not UTF-8 text";
     return std::nullopt;
@@ -144,7 +93,7 @@ std::optional<std::string> cp437Field(std::string_view field, std::string& reaso
   std::string bytes;
   for (char32_t code : *characters) {
     if (code < 0x20 || code == 0x7F) {
-      reason = "a control character (" + codePointName(code) + ") in a field";
+      reason = "a control character (" + suite::codePointName(code) + ") in a field";
       return std::nullopt;
     }
     if (code == '"' || code == ',') {
@@ -153,7 +102,7 @@ std::optional<std::string> cp437Field(std::string_view field, std::string& reaso
     }
     const std::optional<std::uint8_t> byte = suite::cp437FromUnicode(code);
     if (!byte) {
-      reason = "the character " + codePointName(code) + " has no code page 437 byte";
+      reason = "the character " + suite::codePointName(code) + " has no code page 437 byte";
       return std::nullopt;
     }
     bytes += static_cast<char>(*byte);

@@ -42,12 +42,6 @@ CsvTable readCsvTable(std::string_view file, std::string_view bytes,
                       const std::vector<std::string_view>& required,
                       const std::vector<std::string_view>& optional = {});
 
-// The characters of UTF-8 text, or nothing when the bytes do not spell them.
-std::optional<std::u32string> utf8Characters(std::string_view text);
-
-// "U+20AC", for messages.
-std::string codePointName(char32_t code);
-
 // A field as code page 437 bytes, stored as it stands, or the reason it
 // cannot be: not UTF-8, a control character, a comma or double quote (which
 // the export's lines cannot hold), a character without a code page 437 byte.

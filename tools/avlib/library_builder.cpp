@@ -103,7 +103,10 @@ BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
 }
 
 BuildOutcome writeLibraries(suite::Disk& target, const PublishedLibraries& libraries) {
-  BuildOutcome outcome{libraries.refusals, libraries.written};
+  BuildOutcome outcome;
+  outcome.refusals = libraries.refusals;
+  outcome.written = libraries.written;
+  outcome.warnings = libraries.warnings;
   std::vector<OutputFile> files = filesOf(libexport::LibraryKind::airportLibrary, libraries.airports);
   if (libraries.users) {
     for (OutputFile& file : filesOf(libexport::LibraryKind::userLibrary, *libraries.users))

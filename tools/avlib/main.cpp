@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const avlib::BuildOutcome outcome = run(command);
+  for (const avlib::Refusal& warning : outcome.warnings)
+    std::cerr << "avlib: warning: " << avlib::refusalText(warning) << '\n';
   for (const avlib::Refusal& refusal : outcome.refusals)
     std::cerr << "avlib: " << avlib::refusalText(refusal) << '\n';
   if (!outcome.ok()) {

@@ -13,6 +13,7 @@
 #include "tools/avlib/nearest_places.h"
 #include "tools/avlib/published_fields.h"
 #include "tools/avlib/published_texts.h"
+#include "tools/avlib/row_reader.h"
 
 namespace avlib {
 namespace {
@@ -38,23 +39,24 @@ enum {
   municipality,
   variation,
   ils,
-  ifr
+  ifr,
+  id
 };
 }
 const std::vector<std::string_view> kAirportColumns = {"ident",        "type",          "name",
                                                        "latitude_deg", "longitude_deg", "elevation_ft",
                                                        "iso_country",  "iso_region",    "municipality"};
 // Columns a dump adds for what the published files do not carry.
-const std::vector<std::string_view> kAirportExtras = {"magnetic_variation_deg", "ils", "ifr_approach"};
+const std::vector<std::string_view> kAirportExtras = {"magnetic_variation_deg", "ils", "ifr_approach", "id"};
 
 namespace runway_column {
-enum { airport, length, surface, lighted, closed, leIdent };
+enum { airport, length, surface, lighted, closed, leIdent, airportRef };
 }
 const std::vector<std::string_view> kRunwayColumns = {"airport_ident", "length_ft", "surface", "lighted",
                                                       "closed"};
 
 namespace frequency_column {
-enum { airport, type, megahertz };
+enum { airport, type, megahertz, airportRef };
 }
 const std::vector<std::string_view> kFrequencyColumns = {"airport_ident", "type", "frequency_mhz"};
 
@@ -82,12 +84,20 @@ const std::vector<std::string_view> kNavaidColumns = {
 // frequency, or nothing.
 std::optional<std::int16_t> exactCode(long kilohertz) {
   const std::optional<std::int16_t> code = libexport::frequencyCodeOfKilohertz(kilohertz);
-  if (!code) return std::nullopt;
-  const std::string shown = libexport::formatFrequency(*code);
-  double megahertz = 0;
-  std::from_chars(shown.data(), shown.data() + shown.size(), megahertz);
-  if (std::lround(megahertz * 1000) != kilohertz) return std::nullopt;
+  if (!code || kilohertzOf(libexport::formatFrequency(*code)) != kilohertz) return std::nullopt;
   return code;
+}
+
+// A frequency_mhz in kHz. The published files write the 25 kHz channels
+// ending in 25 and 75 kHz without their last digit (132.32 for 132.325), as
+// the export's own frequency text does before it appends the 5.
+std::optional<long> publishedKilohertz(std::string_view megahertz) {
+  std::optional<long> kilohertz = kilohertzOf(megahertz);
+  const std::size_t point = megahertz.find('.');
+  if (kilohertz && point != std::string_view::npos && megahertz.size() == point + 3 &&
+      (megahertz.back() == '2' || megahertz.back() == '7'))
+    *kilohertz += 5;
+  return kilohertz;
 }
 
 // The rank of a frequency type for the ATIS, the tower and the localizer
@@ -145,25 +155,38 @@ int facilityDigit(const std::string& text) {
   return 0;
 }
 
-int roundedVariation(double eastPositive) { return -static_cast<int>(std::lround(eastPositive)); }
+// A published variation (east positive) rounded, east negative as the
+// libraries keep it; nothing when the variation byte cannot hold it.
+std::optional<int> libraryVariation(double eastPositive) {
+  if (std::fabs(eastPositive) > 360) return std::nullopt;
+  const int variation = -static_cast<int>(std::lround(eastPositive));
+  if (!libexport::variationByteOf(variation)) return std::nullopt;
+  return variation;
+}
 
 struct Vor {
   const CsvRow* row;
-  float latitude;
-  float longitude;  // east positive, as published
+  std::optional<Place> place;
   std::optional<int> variation;
 };
 
 struct Reading {
+  Reading(const PublishedFiles& published, const Selection& selected)
+      : files(published), selection(selected) {}
+
   const PublishedFiles& files;
   const Selection& selection;
   PublishedLibraries out;
+  ReadingNotes notes;
   CsvTable airports, users, runways, frequencies, navaids;
   std::unordered_map<std::string, std::string> regionOfAirport;
   std::vector<Vor> vors;
   NearestPlaces vorsWithVariation;
   NearestPlaces airportPlaces;
   std::vector<std::string> airportRegions;
+  // The runways and frequencies of the airports taken, by airportKey.
+  std::unordered_set<std::string> keys;
+  std::unordered_map<std::string, std::string> keyOfIdent;
   std::unordered_map<std::string, Runway> runwayOf;
   std::unordered_map<std::string, Frequencies> frequenciesOf;
   int farFromVors = 0;
@@ -171,6 +194,34 @@ struct Reading {
 
 void addRefusals(Reading& r, std::vector<Refusal>& refusals) {
   r.out.refusals.insert(r.out.refusals.end(), refusals.begin(), refusals.end());
+}
+
+// The published key of an airport, which runways and frequencies give as
+// their airport_ref: its id; its ident in a file without ids.
+std::string airportKey(const CsvRow& row) {
+  const std::string& id = field(row, airport_column::id);
+  return id.empty() ? "ident " + field(row, airport_column::ident) : "id " + id;
+}
+
+void takeAirportKey(Reading& r, const CsvRow& row) {
+  r.keys.insert(airportKey(row));
+  r.keyOfIdent.emplace(field(row, airport_column::ident), airportKey(row));
+}
+
+// The airport a runway or frequency row belongs to: by its airport_ref,
+// by its ident only where it has none. Idents change, and the files of a
+// download are not all of one day: by ident an airport would lose its
+// runways or take another's.
+std::optional<std::string> keyOfRow(const Reading& r, const std::string& reference,
+                                    const std::string& ident) {
+  std::string key;
+  if (!reference.empty()) {
+    key = "id " + reference;
+  } else if (const auto found = r.keyOfIdent.find(ident); found != r.keyOfIdent.end()) {
+    key = found->second;
+  }
+  if (!r.keys.count(key)) return std::nullopt;
+  return key;
 }
 
 bool selectedAirport(const Selection& selection, const CsvRow& row) {
@@ -182,30 +233,28 @@ bool selectedAirport(const Selection& selection, const CsvRow& row) {
              selection.regions.end();
 }
 
+// Every VOR of the file, read in silence: a VOR outside the selection
+// still gives its variation to the places near it.
 void readVors(Reading& r) {
-  Checker check(kNavaidsFile, r.out.refusals);
+  Checker quiet(kNavaidsFile, nullptr);
   for (const CsvRow& row : r.navaids.rows) {
     const std::string& type = field(row, navaid_column::type);
     if (type != "VOR" && type != "VOR-DME" && type != "VORTAC") continue;
-    const std::optional<float> latitude = check.degrees(row, navaid_column::latitude, "latitude_deg", 90);
-    const std::optional<float> longitude = check.degrees(row, navaid_column::longitude, "longitude_deg", 180);
-    bool ok = latitude && longitude;
+    Vor vor{&row, quiet.place(row, navaid_column::latitude, navaid_column::longitude, ""), std::nullopt};
     std::optional<double> variation =
-        check.decimal(row, navaid_column::variation, "magnetic_variation_deg", ok);
-    if (!variation && ok) variation = check.decimal(row, navaid_column::slaved, "slaved_variation_deg", ok);
-    if (!ok) continue;
-    Vor vor{&row, *latitude, *longitude, std::nullopt};
-    if (variation) {
-      vor.variation = roundedVariation(*variation);
-      r.vorsWithVariation.add(*latitude, *longitude, static_cast<int>(r.vors.size()));
-    }
+        quiet.decimal(row, navaid_column::variation, "magnetic_variation_deg", "");
+    if (!variation) variation = quiet.decimal(row, navaid_column::slaved, "slaved_variation_deg", "");
+    if (variation) vor.variation = libraryVariation(*variation);
+    if (vor.variation && vor.place)
+      r.vorsWithVariation.add(vor.place->latitude, vor.place->longitude, static_cast<int>(r.vors.size()));
     r.vors.push_back(vor);
   }
 }
 
 // The variation at a place: that of the nearest VOR with one within reach, else 0.
-int variationAt(Reading& r, float latitude, float longitude) {
-  const std::optional<int> nearest = r.vorsWithVariation.nearest(latitude, longitude, kVariationReach);
+int variationAt(Reading& r, const Place& place) {
+  const std::optional<int> nearest =
+      r.vorsWithVariation.nearest(place.latitude, place.longitude, kVariationReach);
   if (!nearest) {
     ++r.farFromVors;
     return 0;
@@ -213,30 +262,52 @@ int variationAt(Reading& r, float latitude, float longitude) {
   return *r.vors[static_cast<std::size_t>(*nearest)].variation;
 }
 
-void readRunwaysAndFrequencies(Reading& r, const std::unordered_set<std::string>& idents) {
-  Checker runways(kRunwaysFile, r.out.refusals);
+// The variation of a row's own column when it has a usable one, else that at its place.
+int variationOf(Reading& r, Checker& check, const CsvRow& row, int column, std::string_view name,
+                const Place& place) {
+  constexpr std::string_view kNearest = "the variation is that of the nearest VOR";
+  if (const std::optional<double> own = check.decimal(row, column, name, kNearest)) {
+    if (const std::optional<int> variation = libraryVariation(*own)) return *variation;
+    check.warn(row, "the " + std::string(name) + " " + field(row, column) + " is not a magnetic variation",
+               kNearest);
+  }
+  return variationAt(r, place);
+}
+
+void readRunways(Reading& r) {
+  Checker runways(kRunwaysFile, &r.notes);
   for (const CsvRow& row : r.runways.rows) {
-    const std::string& ident = field(row, runway_column::airport);
-    if (!idents.count(ident) || !countsAsRunway(row)) continue;
-    const std::optional<long> length = runways.whole(row, runway_column::length, "length_ft", 0, 1000000);
-    if (!length || *length > INT16_MAX) continue;  // refused, or longer than the library holds
-    Runway& best = r.runwayOf[ident];
+    const std::optional<std::string> key =
+        keyOfRow(r, field(row, runway_column::airportRef), field(row, runway_column::airport));
+    if (!key || !countsAsRunway(row)) continue;
+    const std::optional<long> length =
+        runways.whole(row, runway_column::length, "length_ft", 0, 1000000, 0, "the runway is passed over");
+    if (!length || *length > INT16_MAX) continue;  // unusable, or longer than the library holds
+    Runway& best = r.runwayOf[*key];
     if (*length <= best.length) continue;
     best = {*length, pavedDigit(field(row, runway_column::surface)),
             facilityDigit(field(row, runway_column::lighted))};
   }
-  Checker frequencies(kFrequenciesFile, r.out.refusals);
+}
+
+void readFrequencies(Reading& r) {
+  Checker frequencies(kFrequenciesFile, &r.notes);
   for (const CsvRow& row : r.frequencies.rows) {
-    const std::string& ident = field(row, frequency_column::airport);
-    if (!idents.count(ident)) continue;
+    const std::optional<std::string> key =
+        keyOfRow(r, field(row, frequency_column::airportRef), field(row, frequency_column::airport));
+    if (!key) continue;
     const std::optional<FrequencyUse> use = useOf(upper(field(row, frequency_column::type)));
     if (!use) continue;
-    bool ok = true;
-    const std::optional<double> megahertz =
-        frequencies.decimal(row, frequency_column::megahertz, "frequency_mhz", ok);
-    if (!megahertz) continue;
-    const std::optional<std::int16_t> code = exactCode(std::lround(*megahertz * 1000));
-    Frequencies& best = r.frequenciesOf[ident];
+    const std::string& text = field(row, frequency_column::megahertz);
+    const std::optional<long> kilohertz = publishedKilohertz(text);
+    if (!kilohertz) {
+      if (!text.empty())
+        frequencies.warn(row, "the frequency_mhz \"" + text + "\" is not MHz with at most three decimals",
+                         "the frequency is passed over");
+      continue;
+    }
+    const std::optional<std::int16_t> code = exactCode(*kilohertz);
+    Frequencies& best = r.frequenciesOf[*key];
     const auto slot = static_cast<std::size_t>(use->field);
     if (!code || use->rank >= best.ranks[slot]) continue;  // a channel the library cannot show is passed over
     best.codes[slot] = *code;
@@ -244,34 +315,43 @@ void readRunwaysAndFrequencies(Reading& r, const std::unordered_set<std::string>
   }
 }
 
+// An elevation_ft; an empty or unusable one is 0, as the libraries keep no
+// "no information" for it.
+std::int16_t elevationOf(Checker& check, const CsvRow& row, int column) {
+  return static_cast<std::int16_t>(check
+                                       .whole(row, column, "elevation_ft", INT16_MIN, INT16_MAX, 0,
+                                              "the elevation is 0, as for no information")
+                                       .value_or(0));
+}
+
 std::optional<LibraryEntry> airportEntry(Reading& r, Checker& check, const CsvRow& row) {
-  const std::optional<std::string> name = check.text(row, airport_column::name);
-  const std::optional<std::string> city = check.text(row, airport_column::municipality);
-  const std::optional<float> latitude = check.degrees(row, airport_column::latitude, "latitude_deg", 90);
-  const std::optional<float> longitude = check.degrees(row, airport_column::longitude, "longitude_deg", 180);
-  const std::optional<long> elevation =
-      check.whole(row, airport_column::elevation, "elevation_ft", INT16_MIN, INT16_MAX);
-  bool ok = name && city && latitude && longitude && elevation;
-  const std::optional<double> variation =
-      check.decimal(row, airport_column::variation, "magnetic_variation_deg", ok);
-  if (!ok) return std::nullopt;
-  const std::string& ident = field(row, airport_column::ident);
+  constexpr std::string_view kLeftOut = "the airport is left out";
+  const std::optional<Place> place =
+      check.place(row, airport_column::latitude, airport_column::longitude, kLeftOut);
+  if (!place) return std::nullopt;
+  const std::string name = check.text(row, airport_column::name, "name");
+  const std::string ident = check.text(row, airport_column::ident, "ident");
   LibraryEntry entry;
-  entry.name = shortenedName(field(row, airport_column::name), *name);
-  if (entry.name.empty()) entry.name = cutText(upper(ident), 12);
-  entry.latitude = *latitude;
-  entry.longitude = -*longitude;
+  entry.name = shortenedName(field(row, airport_column::name), name);
+  if (entry.name.empty()) entry.name = cutText(ident, 12);
+  if (entry.name.empty()) {
+    check.warn(row, "the airport has no name and no ident", kLeftOut);
+    return std::nullopt;
+  }
+  entry.latitude = place->latitude;
+  entry.longitude = -place->longitude;
   libexport::AirportRecord airport;
-  airport.city = cutText(*city, 10);
+  airport.city = cutText(check.text(row, airport_column::municipality, "municipality"), 10);
   airport.state = stateOfRegion(field(row, airport_column::region));
-  airport.elevation = static_cast<std::int16_t>(*elevation);
-  airport.variationByte = *libexport::variationByteOf(variation ? roundedVariation(*variation)
-                                                                : variationAt(r, *latitude, *longitude));
-  const Frequencies& frequencies = r.frequenciesOf[ident];
+  airport.elevation = elevationOf(check, row, airport_column::elevation);
+  airport.variationByte = *libexport::variationByteOf(
+      variationOf(r, check, row, airport_column::variation, "magnetic_variation_deg", *place));
+  const std::string key = airportKey(row);
+  const Frequencies& frequencies = r.frequenciesOf[key];
   airport.atisFrequency = frequencies.codes[0];
   airport.towerFrequency = frequencies.codes[1];
   airport.localizerFrequency = frequencies.codes[2];
-  const auto runway = r.runwayOf.find(ident);
+  const auto runway = r.runwayOf.find(key);
   libexport::FacilityFlags flags;
   if (runway != r.runwayOf.end()) {
     airport.runway = static_cast<std::int16_t>(runway->second.length);
@@ -295,42 +375,48 @@ std::string vorCity(std::string name) {
 }
 
 // The region a dump gives, else the associated airport's, else the nearest
-// airport's within reach.
+// airport's within reach; empty when none of them is known.
 std::string regionOfVor(const Reading& r, const Vor& vor) {
   const CsvRow& row = *vor.row;
   if (!field(row, navaid_column::region).empty()) return field(row, navaid_column::region);
   const auto airport = r.regionOfAirport.find(field(row, navaid_column::airport));
   if (airport != r.regionOfAirport.end()) return airport->second;
-  const std::optional<int> nearest = r.airportPlaces.nearest(vor.latitude, vor.longitude, kVariationReach);
+  if (!vor.place) return {};
+  const std::optional<int> nearest =
+      r.airportPlaces.nearest(vor.place->latitude, vor.place->longitude, kVariationReach);
   return nearest ? r.airportRegions[static_cast<std::size_t>(*nearest)] : std::string();
 }
 
-std::optional<LibraryEntry> vorEntry(Reading& r, Checker& check, const Vor& vor, int& skipped) {
+std::optional<LibraryEntry> vorEntry(Reading& r, Checker& check, const Vor& vor, const std::string& state,
+                                     int& skipped) {
+  constexpr std::string_view kLeftOut = "the VOR is left out";
   const CsvRow& row = *vor.row;
-  const std::optional<std::string> ident = check.text(row, navaid_column::ident);
-  const std::optional<std::string> name = check.text(row, navaid_column::name);
-  const std::optional<long> elevation =
-      check.whole(row, navaid_column::elevation, "elevation_ft", INT16_MIN, INT16_MAX);
-  const std::optional<long> kilohertz =
-      check.whole(row, navaid_column::kilohertz, "frequency_khz", 0, 10000000, -1);
-  if (!ident || !name || !elevation || !kilohertz) return std::nullopt;
-  if (ident->empty() || ident->size() > 3) {
+  const std::optional<Place> place =
+      check.place(row, navaid_column::latitude, navaid_column::longitude, kLeftOut);
+  if (!place) return std::nullopt;
+  const std::string ident = check.text(row, navaid_column::ident, "ident");
+  if (ident.empty() || ident.size() > 3) {
     ++skipped;
     return std::nullopt;
   }
   LibraryEntry entry;
-  entry.name = *ident;
-  entry.latitude = vor.latitude;
-  entry.longitude = -vor.longitude;
+  entry.name = ident;
+  entry.latitude = place->latitude;
+  entry.longitude = -place->longitude;
   libexport::VorRecord record;
-  record.city = vorCity(*name);
-  record.state = stateOfRegion(regionOfVor(r, vor));
-  record.frequency =
-      *kilohertz < 0 ? libexport::kNoFrequency : exactCode(*kilohertz).value_or(libexport::kNoFrequency);
-  record.variationByte = *libexport::variationByteOf(
-      vor.variation ? *vor.variation : variationAt(r, vor.latitude, vor.longitude));
+  record.city = vorCity(check.text(row, navaid_column::name, "name"));
+  record.state = state;
+  const std::optional<long> kilohertz = check.whole(row, navaid_column::kilohertz, "frequency_khz", 0,
+                                                    10000000, -1, "the VOR has no frequency");
+  record.frequency = kilohertz && *kilohertz >= 0 ? exactCode(*kilohertz).value_or(libexport::kNoFrequency)
+                                                  : libexport::kNoFrequency;
+  int variation = vor.variation.value_or(0);
+  if (!vor.variation) {
+    variation = variationOf(r, check, row, navaid_column::variation, "magnetic_variation_deg", *place);
+  }
+  record.variationByte = *libexport::variationByteOf(variation);
   record.dme = field(row, navaid_column::type) == "VOR" ? 'N' : 'Y';
-  record.elevation = static_cast<std::int16_t>(*elevation);
+  record.elevation = elevationOf(check, row, navaid_column::elevation);
   entry.detail = libexport::vorRecordBytes(record);
   return entry;
 }
@@ -374,43 +460,113 @@ void refuseEmptySelection(Reading& r) {
                                 "iso_country and type do (US-CO, US, small_airport)"});
 }
 
-void readAirports(Reading& r, std::unordered_set<std::string>& idents, std::vector<const CsvRow*>& chosen) {
-  std::map<std::string, int> byRegion;
+// The airports of the selection; every airport of the file is a place
+// that can give a VOR its region.
+std::vector<const CsvRow*> readAirports(Reading& r) {
+  std::vector<const CsvRow*> chosen;
+  Checker quiet(kAirportsFile, nullptr);
   for (const CsvRow& row : r.airports.rows) {
     r.regionOfAirport.emplace(field(row, airport_column::ident), field(row, airport_column::region));
-    float latitude = 0;
-    float longitude = 0;
-    const std::string& lat = field(row, airport_column::latitude);
-    const std::string& lon = field(row, airport_column::longitude);
-    if (std::from_chars(lat.data(), lat.data() + lat.size(), latitude).ec == std::errc() &&
-        std::from_chars(lon.data(), lon.data() + lon.size(), longitude).ec == std::errc()) {
-      r.airportPlaces.add(latitude, longitude, static_cast<int>(r.airportRegions.size()));
+    if (const std::optional<Place> place =
+            quiet.place(row, airport_column::latitude, airport_column::longitude, "")) {
+      r.airportPlaces.add(place->latitude, place->longitude, static_cast<int>(r.airportRegions.size()));
       r.airportRegions.push_back(field(row, airport_column::region));
     }
     if (!selectedAirport(r.selection, row)) continue;
-    ++byRegion[field(row, airport_column::region)];
     chosen.push_back(&row);
-    idents.insert(field(row, airport_column::ident));
+    takeAirportKey(r, row);
   }
-  const int capacity = libexport::layoutOf(libexport::LibraryKind::airportLibrary).capacity;
-  if (chosen.size() > static_cast<std::size_t>(capacity)) {
-    refuseOverCapacity(r, kAirportsFile, chosen[static_cast<std::size_t>(capacity)]->line, "airports",
-                       capacity, byRegion, static_cast<int>(chosen.size()));
-    chosen.clear();
+  if (chosen.empty() && !r.airports.rows.empty()) refuseEmptySelection(r);
+  return chosen;
+}
+
+// The entries of the rows taken, refused over the library's capacity.
+std::vector<LibraryEntry> libraryOf(Reading& r, std::string_view file, const std::vector<const CsvRow*>& rows,
+                                    libexport::LibraryKind kind, std::string_view entries) {
+  Checker check(file, &r.notes);
+  std::vector<LibraryEntry> library;
+  std::map<std::string, int> byRegion;
+  std::vector<int> lines;
+  for (const CsvRow* row : rows) {
+    std::optional<LibraryEntry> entry = airportEntry(r, check, *row);
+    if (!entry) continue;
+    library.push_back(std::move(*entry));
+    ++byRegion[field(*row, airport_column::region)];
+    lines.push_back(row->line);
   }
-  if (chosen.empty() && !r.airports.rows.empty() && r.out.refusals.empty()) refuseEmptySelection(r);
+  const int capacity = libexport::layoutOf(kind).capacity;
+  if (library.size() <= static_cast<std::size_t>(capacity)) return library;
+  const int line = lines[static_cast<std::size_t>(capacity)];
+  if (kind == libexport::LibraryKind::userLibrary) {
+    r.out.refusals.push_back({std::string(file), line,
+                              std::to_string(library.size()) +
+                                  " user airports are more than the library holds (" +
+                                  std::to_string(capacity) + "); keep the fields you fly to"});
+  } else {
+    refuseOverCapacity(r, file, line, entries, capacity, byRegion, static_cast<int>(library.size()));
+  }
+  return library;
+}
+
+// The VORs of the country and the regions: a VOR's region is that of its
+// state, found before any of its values is read.
+std::vector<LibraryEntry> selectedVors(Reading& r) {
+  const Selection& selection = r.selection;
+  Checker navaids(kNavaidsFile, &r.notes);
+  std::vector<LibraryEntry> vors;
+  std::map<std::string, int> byRegion;
+  std::vector<int> lines;
+  int skipped = 0;
+  for (const Vor& vor : r.vors) {
+    const CsvRow& row = *vor.row;
+    if (!selection.country.empty() && field(row, navaid_column::country) != selection.country) continue;
+    const std::string state = stateOfRegion(regionOfVor(r, vor));
+    const std::string region = field(row, navaid_column::country) + "-" + cutText(state, 2);
+    if (!selection.regions.empty() &&
+        std::find(selection.regions.begin(), selection.regions.end(), region) == selection.regions.end())
+      continue;
+    std::optional<LibraryEntry> entry = vorEntry(r, navaids, vor, state, skipped);
+    if (!entry) continue;
+    ++byRegion[region];
+    lines.push_back(row.line);
+    vors.push_back(std::move(*entry));
+  }
+  const int capacity = libexport::layoutOf(libexport::LibraryKind::vorLibrary).capacity;
+  if (vors.size() > static_cast<std::size_t>(capacity))
+    refuseOverCapacity(r, kNavaidsFile, lines[static_cast<std::size_t>(capacity)], "VORs", capacity, byRegion,
+                       static_cast<int>(vors.size()));
+  r.out.written.push_back(
+      std::to_string(vors.size()) + " VORs from navaids.csv" +
+      (skipped ? " (" + std::to_string(skipped) + " with idents longer than 3 passed over)" : ""));
+  return vors;
+}
+
+// The counts of what could not be taken as it stands.
+void countNotes(Reading& r) {
+  if (r.farFromVors > 0)
+    r.out.written.push_back(std::to_string(r.farFromVors) + " places lie more than " +
+                            std::to_string(static_cast<int>(kVariationReach)) +
+                            " nm from any VOR with a variation: their variation is 0");
+  if (r.notes.unmatched > 0)
+    r.out.written.push_back(std::to_string(r.notes.unmatched) +
+                            (r.notes.unmatched == 1 ? " character" : " characters") +
+                            " without a code page 437 form or a transliteration written as ?");
+  if (const std::size_t warnings = r.notes.warnings.size())
+    r.out.written.push_back(std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+                            " (above): values of selected rows that could not be used were left out");
+  r.out.warnings = std::move(r.notes.warnings);
 }
 
 }  // namespace
 
 PublishedLibraries readPublishedLibraries(const PublishedFiles& files, const Selection& selection) {
-  Reading r{files, selection, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, 0};
+  Reading r(files, selection);
   // A dump adds each VOR's region.
   const std::vector<std::string_view> navaidExtras = {"slaved_variation_deg", "iso_region"};
   r.navaids = readCsvTable(kNavaidsFile, files.navaids, kNavaidColumns, navaidExtras);
   r.airports = readCsvTable(kAirportsFile, files.airports, kAirportColumns, kAirportExtras);
-  r.runways = readCsvTable(kRunwaysFile, files.runways, kRunwayColumns, {"le_ident"});
-  r.frequencies = readCsvTable(kFrequenciesFile, files.frequencies, kFrequencyColumns);
+  r.runways = readCsvTable(kRunwaysFile, files.runways, kRunwayColumns, {"le_ident", "airport_ref"});
+  r.frequencies = readCsvTable(kFrequenciesFile, files.frequencies, kFrequencyColumns, {"airport_ref"});
   for (CsvTable* table : {&r.airports, &r.runways, &r.frequencies, &r.navaids})
     addRefusals(r, table->refusals);
   if (files.userAirports) {
@@ -419,62 +575,26 @@ PublishedLibraries readPublishedLibraries(const PublishedFiles& files, const Sel
   }
   if (!r.out.refusals.empty()) return std::move(r.out);
 
-  std::unordered_set<std::string> idents;
-  std::vector<const CsvRow*> chosen;
-  readAirports(r, idents, chosen);
-  for (const CsvRow& row : r.users.rows) idents.insert(field(row, airport_column::ident));
+  const std::vector<const CsvRow*> chosen = readAirports(r);
+  std::vector<const CsvRow*> users;
+  for (const CsvRow& row : r.users.rows) {
+    users.push_back(&row);
+    takeAirportKey(r, row);
+  }
   readVors(r);
-  readRunwaysAndFrequencies(r, idents);
+  readRunways(r);
+  readFrequencies(r);
 
-  Checker airports(kAirportsFile, r.out.refusals);
-  for (const CsvRow* row : chosen)
-    if (std::optional<LibraryEntry> entry = airportEntry(r, airports, *row)) r.out.airports.push_back(*entry);
+  r.out.airports = libraryOf(r, kAirportsFile, chosen, libexport::LibraryKind::airportLibrary, "airports");
   r.out.written.push_back(std::to_string(r.out.airports.size()) + " airports from airports.csv");
   if (files.userAirports) {
-    Checker users(files.userAirportsName, r.out.refusals);
-    r.out.users.emplace();
-    for (const CsvRow& row : r.users.rows)
-      if (std::optional<LibraryEntry> entry = airportEntry(r, users, row)) r.out.users->push_back(*entry);
-    const int capacity = libexport::layoutOf(libexport::LibraryKind::userLibrary).capacity;
-    if (r.out.users->size() > static_cast<std::size_t>(capacity)) {
-      r.out.refusals.push_back({files.userAirportsName, r.users.rows[static_cast<std::size_t>(capacity)].line,
-                                std::to_string(r.out.users->size()) +
-                                    " user airports are more than the library holds (" +
-                                    std::to_string(capacity) + "); keep the fields you fly to"});
-    }
+    r.out.users =
+        libraryOf(r, files.userAirportsName, users, libexport::LibraryKind::userLibrary, "user airports");
     r.out.written.push_back(std::to_string(r.out.users->size()) + " user airports from " +
                             files.userAirportsName);
   }
-
-  Checker navaids(kNavaidsFile, r.out.refusals);
-  std::map<std::string, int> byRegion;
-  std::vector<int> lines;
-  int skipped = 0;
-  for (const Vor& vor : r.vors) {
-    const CsvRow& row = *vor.row;
-    if (!selection.country.empty() && field(row, navaid_column::country) != selection.country) continue;
-    std::optional<LibraryEntry> entry = vorEntry(r, navaids, vor, skipped);
-    if (!entry) continue;
-    const libexport::VorRecord record = libexport::vorRecordFrom(entry->detail);
-    const std::string region = field(row, navaid_column::country) + "-" + cutText(record.state, 2);
-    if (!selection.regions.empty() &&
-        std::find(selection.regions.begin(), selection.regions.end(), region) == selection.regions.end())
-      continue;
-    ++byRegion[region];
-    lines.push_back(row.line);
-    r.out.vors.push_back(std::move(*entry));
-  }
-  const int capacity = libexport::layoutOf(libexport::LibraryKind::vorLibrary).capacity;
-  if (r.out.vors.size() > static_cast<std::size_t>(capacity))
-    refuseOverCapacity(r, kNavaidsFile, lines[static_cast<std::size_t>(capacity)], "VORs", capacity, byRegion,
-                       static_cast<int>(r.out.vors.size()));
-  r.out.written.push_back(
-      std::to_string(r.out.vors.size()) + " VORs from navaids.csv" +
-      (skipped ? " (" + std::to_string(skipped) + " with idents longer than 3 passed over)" : ""));
-  if (r.farFromVors > 0)
-    r.out.written.push_back(std::to_string(r.farFromVors) + " places lie more than " +
-                            std::to_string(static_cast<int>(kVariationReach)) +
-                            " nm from any VOR with a variation: their variation is 0");
+  r.out.vors = selectedVors(r);
+  countNotes(r);
   return std::move(r.out);
 }
 

@@ -35,11 +35,15 @@ struct PublishedLibraries {
   std::optional<std::vector<libexport::LibraryEntry>> users;
   std::vector<libexport::LibraryEntry> vors;
   std::vector<Refusal> refusals;
+  std::vector<Refusal> warnings;     // values of selected rows that could not be used
   std::vector<std::string> written;  // lines for the user: counts
 };
 
-// The libraries of the selected airports and VORs. Every row used is
-// checked; a library over its capacity is refused with its count by region.
+// The libraries of the selected airports and VORs. Only the rows the
+// selection takes are checked: a value of one that cannot be used is left
+// out with a warning (the row too when it has no usable position or name);
+// a library over its capacity is refused with its count by region, and so
+// is a file that is not CSV or lacks a column.
 PublishedLibraries readPublishedLibraries(const PublishedFiles& files, const Selection& selection);
 
 // Nautical miles within which the nearest VOR's variation is an airport's.
