@@ -3,6 +3,8 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "suite/screen/cp437.h"
 #include "suite/text/cp437_transliteration.h"
@@ -12,10 +14,11 @@ namespace {
 
 // What the libcsv callbacks gather: the header's columns, then the rows.
 struct Gathering {
-  std::string_view file;
-  const std::vector<std::string_view>* wanted = nullptr;
+  std::string file;
+  std::vector<std::string_view> wanted;
   std::size_t required = 0;  // the first columns wanted must be there
-  CsvTable table;
+  std::function<void(CsvRow&&)> onRow;
+  std::vector<Refusal> refusals;
   std::vector<int> slotOfColumn;  // for each header column: its slot among the wanted, or -1
   std::size_t headerFields = 0;
   bool headerSeen = false;
@@ -28,7 +31,7 @@ struct Gathering {
 };
 
 void refuse(Gathering& g, int line, std::string reason) {
-  g.table.refusals.push_back({std::string(g.file), line, std::move(reason)});
+  g.refusals.push_back({g.file, line, std::move(reason)});
 }
 
 void takeField(void* data, std::size_t length, void* gathering) {
@@ -46,7 +49,7 @@ void takeField(void* data, std::size_t length, void* gathering) {
 void readHeader(Gathering& g, int line) {
   g.headerSeen = true;
   g.headerFields = g.header.size();
-  const std::vector<std::string_view>& wanted = *g.wanted;
+  const std::vector<std::string_view>& wanted = g.wanted;
   g.slotOfColumn.assign(g.header.size(), -1);
   for (std::size_t slot = 0; slot < wanted.size(); ++slot) {
     const auto at = std::find(g.header.begin(), g.header.end(), wanted[slot]);
@@ -75,12 +78,16 @@ void endRecord(int terminator, void* end) {
                (fields > g.headerFields ? " (a comma in a text?)" : ""));
   } else {
     g.row.line = line;
-    g.table.rows.push_back(std::move(g.row));
+    g.onRow(std::move(g.row));
   }
-  g.row = CsvRow{0, std::vector<std::string>(g.wanted->size())};
+  g.row = CsvRow{0, std::vector<std::string>(g.wanted.size())};
 }
 
 int noSpace(unsigned char) { return 0; }
+
+const char* const kNotCsv =
+    "this is not CSV: a double quote inside a field that is not quoted, text after a closing quote, "
+    "or a quote that is not closed";
 
 }  // namespace
 
@@ -116,46 +123,97 @@ std::string refusalText(const Refusal& refusal) {
   return refusal.file + ":" + std::to_string(refusal.line) + ": " + refusal.reason;
 }
 
+struct CsvReader::Parsing {
+  Gathering g;
+  csv_parser parser{};
+  bool started = false;    // libcsv set up
+  bool stopped = false;    // refused: the rest is not read
+  bool markKnown = false;  // whether the bytes start with a byte order mark
+  std::string opening;     // the first bytes, until that is known
+  int linesBefore = 1;     // the line the part being read starts on
+};
+
+CsvReader::CsvReader(std::string_view file, const std::vector<std::string_view>& required,
+                     const std::vector<std::string_view>& optional, std::function<void(CsvRow&&)> onRow)
+    : parsing_(std::make_unique<Parsing>()) {
+  Gathering& g = parsing_->g;
+  g.file = std::string(file);
+  g.wanted = required;
+  g.wanted.insert(g.wanted.end(), optional.begin(), optional.end());
+  g.row.fields.resize(g.wanted.size());
+  g.required = required.size();
+  g.onRow = std::move(onRow);
+  if (csv_init(&parsing_->parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+    refuse(g, 0, "cannot be read: no memory for the CSV reader");
+    parsing_->stopped = true;
+    return;
+  }
+  parsing_->started = true;
+  csv_set_space_func(&parsing_->parser, noSpace);
+}
+
+CsvReader::~CsvReader() {
+  if (parsing_->started) csv_free(&parsing_->parser);
+}
+
+bool CsvReader::feed(std::string_view part) {
+  Parsing& p = *parsing_;
+  if (p.stopped) return false;
+  if (p.markKnown) return parse(part);
+  // The byte order mark spreadsheet programs put before UTF-8 text, which
+  // would stand before the first quote of a quoted header.
+  p.opening.append(part);
+  if (p.opening.size() < 3) return true;
+  p.markKnown = true;
+  const std::string opening = std::move(p.opening);
+  return parse(std::string_view(opening).substr(opening.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0));
+}
+
+bool CsvReader::parse(std::string_view bytes) {
+  Parsing& p = *parsing_;
+  if (bytes.empty()) return true;
+  const std::size_t parsed = csv_parse(&p.parser, bytes.data(), bytes.size(), takeField, endRecord, &p.g);
+  if (parsed != bytes.size()) {
+    if (csv_error(&p.parser) == CSV_EPARSE) {
+      const std::string_view read = bytes.substr(0, parsed);
+      refuse(p.g, p.linesBefore + static_cast<int>(std::count(read.begin(), read.end(), '\n')), kNotCsv);
+    } else {
+      refuse(p.g, 0, std::string("cannot be read: ") + csv_strerror(csv_error(&p.parser)));
+    }
+    p.stopped = true;
+    return false;
+  }
+  p.linesBefore += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  return true;
+}
+
+std::vector<Refusal> CsvReader::finish() {
+  Parsing& p = *parsing_;
+  if (!p.stopped) {
+    if (!p.markKnown) {
+      p.markKnown = true;
+      parse(std::string(std::move(p.opening)));
+    }
+    if (!p.stopped && csv_fini(&p.parser, takeField, endRecord, &p.g) != 0) refuse(p.g, p.g.line, kNotCsv);
+    p.stopped = true;
+  }
+  if (!p.g.headerSeen && p.g.refusals.empty()) {
+    std::string columns;
+    for (std::size_t i = 0; i < p.g.required; ++i)
+      columns += (columns.empty() ? "" : ",") + std::string(p.g.wanted[i]);
+    refuse(p.g, 0, "the file is empty; it needs a header with the columns " + columns);
+  }
+  return std::move(p.g.refusals);
+}
+
 CsvTable readCsvTable(std::string_view file, std::string_view bytes,
                       const std::vector<std::string_view>& required,
                       const std::vector<std::string_view>& optional) {
-  // The byte order mark spreadsheet programs put before UTF-8 text, which
-  // would stand before the first quote of a quoted header.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::vector<std::string_view> wanted = required;
-  wanted.insert(wanted.end(), optional.begin(), optional.end());
-  Gathering g;
-  g.file = file;
-  g.wanted = &wanted;
-  g.row.fields.resize(wanted.size());
-  g.required = required.size();
-  csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
-    refuse(g, 0, "cannot be read: no memory for the CSV reader");
-    return std::move(g.table);
-  }
-  csv_set_space_func(&parser, noSpace);
-  const std::size_t parsed = csv_parse(&parser, bytes.data(), bytes.size(), takeField, endRecord, &g);
-  const char* const notCsv =
-      "this is not CSV: a double quote inside a field that is not quoted, text after a closing quote, "
-      "or a quote that is not closed";
-  if (parsed != bytes.size()) {
-    if (csv_error(&parser) == CSV_EPARSE) {
-      const std::string_view read = bytes.substr(0, parsed);
-      refuse(g, 1 + static_cast<int>(std::count(read.begin(), read.end(), '\n')), notCsv);
-    } else {
-      refuse(g, 0, std::string("cannot be read: ") + csv_strerror(csv_error(&parser)));
-    }
-  } else if (csv_fini(&parser, takeField, endRecord, &g) != 0) {
-    refuse(g, g.line, notCsv);
-  }
-  csv_free(&parser);
-  if (!g.headerSeen && g.table.refusals.empty()) {
-    std::string columns;
-    for (std::string_view column : required) columns += (columns.empty() ? "" : ",") + std::string(column);
-    refuse(g, 0, "the file is empty; it needs a header with the columns " + columns);
-  }
-  return std::move(g.table);
+  CsvTable table;
+  CsvReader reader(file, required, optional, [&](CsvRow&& row) { table.rows.push_back(std::move(row)); });
+  reader.feed(bytes);
+  table.refusals = reader.finish();
+  return table;
 }
 
 }  // namespace avlib

@@ -387,5 +387,38 @@ TEST_F(PublishedTest, BadInputIsRefusedAndTheOldLibrariesStay) {
   EXPECT_EQ(full.written[0], "2999 airports from airports.csv");
 }
 
+// A file read in parts of any size gives the rows, lines and refusals of
+// the file read whole: a part may end inside a quoted field, a CR LF or the
+// byte order mark.
+TEST(CsvReader, PartsOfAnySizeReadAsTheWhole) {
+  const std::vector<std::string_view> required = {"id"};
+  const std::vector<std::string_view> optional = {"name", "airport_ref", "frequency_mhz", "keywords"};
+  std::vector<std::string> files;
+  for (const char* file : {"airports.csv", "runways.csv", "airport-frequencies.csv", "navaids.csv"})
+    files.push_back(fileBytes(kFixtures / file));
+  files.push_back("\xEF\xBB\xBF" + files[0]);
+  files.push_back(files[0] + "1,\"unclosed\n2,3\n");
+  files.push_back("\xEF\xBB");
+  files.push_back("");
+  const auto same = [](const CsvTable& a, const CsvTable& b) {
+    if (a.rows.size() != b.rows.size() || refusalsOf(a.refusals) != refusalsOf(b.refusals)) return false;
+    for (std::size_t k = 0; k < a.rows.size(); ++k)
+      if (a.rows[k].line != b.rows[k].line || a.rows[k].fields != b.rows[k].fields) return false;
+    return true;
+  };
+  for (const std::string& bytes : files) {
+    const CsvTable whole = readCsvTable("f.csv", bytes, required, optional);
+    for (std::size_t size : {1, 2, 3, 7, 100}) {
+      CsvTable parts;
+      CsvReader reader("f.csv", required, optional,
+                       [&](CsvRow&& row) { parts.rows.push_back(std::move(row)); });
+      for (std::size_t at = 0; at < bytes.size(); at += size)
+        if (!reader.feed(std::string_view(bytes).substr(at, size))) break;
+      parts.refusals = reader.finish();
+      EXPECT_TRUE(same(parts, whole)) << size << " " << bytes.substr(0, 40);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace avlib
