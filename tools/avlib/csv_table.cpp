@@ -23,12 +23,15 @@ struct Gathering {
   std::size_t headerFields = 0;
   bool headerSeen = false;
   bool failed = false;
+  int miscounted = 0;    // rows whose field count is not the header's
   int line = 1;          // where the record being read starts
   int breaksInside = 0;  // line breaks within the quoted fields of the record
   std::size_t fields = 0;
   CsvRow row;
   std::vector<std::string> header;
 };
+
+constexpr int kMiscountsNamed = 10;
 
 void refuse(Gathering& g, int line, std::string reason) {
   g.refusals.push_back({g.file, line, std::move(reason)});
@@ -73,9 +76,11 @@ void endRecord(int terminator, void* end) {
   if (!g.headerSeen) {
     readHeader(g, line);
   } else if (fields != g.headerFields) {
-    refuse(g, line,
-           std::to_string(fields) + " fields instead of " + std::to_string(g.headerFields) +
-               (fields > g.headerFields ? " (a comma in a text?)" : ""));
+    // The first lines of a damaged file say enough; the others are counted.
+    if (++g.miscounted <= kMiscountsNamed)
+      refuse(g, line,
+             std::to_string(fields) + " fields instead of " + std::to_string(g.headerFields) +
+                 (fields > g.headerFields ? " (a comma in a text?)" : ""));
   } else {
     g.row.line = line;
     g.onRow(std::move(g.row));
@@ -197,6 +202,10 @@ std::vector<Refusal> CsvReader::finish() {
     if (!p.stopped && csv_fini(&p.parser, takeField, endRecord, &p.g) != 0) refuse(p.g, p.g.line, kNotCsv);
     p.stopped = true;
   }
+  if (p.g.miscounted > kMiscountsNamed)
+    refuse(p.g, 0,
+           "and " + std::to_string(p.g.miscounted - kMiscountsNamed) +
+               " more lines with another number of fields than the header");
   if (!p.g.headerSeen && p.g.refusals.empty()) {
     std::string columns;
     for (std::size_t i = 0; i < p.g.required; ++i)

@@ -399,6 +399,9 @@ TEST(CsvReader, PartsOfAnySizeReadAsTheWhole) {
   files.push_back("\xEF\xBB\xBF" + files[0]);
   files.push_back(files[0] + "1,\"unclosed\n2,3\n");
   files.push_back("\xEF\xBB");
+  std::string damaged = "id,b\n";  // each row a field too many
+  for (int k = 0; k < 25; ++k) damaged += "1,2,3\n";
+  files.push_back(damaged);
   files.push_back("");
   const auto same = [](const CsvTable& a, const CsvTable& b) {
     if (a.rows.size() != b.rows.size() || refusalsOf(a.refusals) != refusalsOf(b.refusals)) return false;
@@ -418,6 +421,11 @@ TEST(CsvReader, PartsOfAnySizeReadAsTheWhole) {
       EXPECT_TRUE(same(parts, whole)) << size << " " << bytes.substr(0, 40);
     }
   }
+  // A damaged file names its first ten lines and counts the others.
+  const std::vector<std::string> refusals = refusalsOf(readCsvTable("f.csv", damaged, required).refusals);
+  ASSERT_EQ(refusals.size(), 11U);
+  EXPECT_EQ(refusals[9], "f.csv:11: 3 fields instead of 2 (a comma in a text?)");
+  EXPECT_EQ(refusals[10], "f.csv: and 15 more lines with another number of fields than the header");
 }
 
 }  // namespace
