@@ -16,11 +16,12 @@ struct Case {
 
 // Names of the published airport files, as the libraries keep them.
 const Case kCases[] = {
-    {"Seattle–Tacoma", true, "SEATTLE-TACOMA", 0},                   // the en dash
-    {"Minneapolis—Saint Paul", true, "MINNEAPOLIS--SAINT PAUL", 0},  // the em dash
-    {"Doctor’s Lake", true, "DOCTOR'S LAKE", 0},                     // the curly apostrophe
-    {"“Big” ‘Sky’", false, "\"Big\" 'Sky'", 0},                      // curly quotes
-    {"Łódź Győr Iași Muğla", true, "LODZ GYOR IASI MUGLA", 0},       // letters code page 437 lacks
+    {"Seattle–Tacoma", true, "SEATTLE-TACOMA", 0},  // the en dash
+    {"Minneapolis–Saint Paul", true, "MINNEAPOLIS-SAINT PAUL", 0},
+    {"Ho—Hum", true, "HO--HUM", 0},                             // the em dash
+    {"Doctor’s Lake", true, "DOCTOR'S LAKE", 0},                // the curly apostrophe
+    {"“Big” ‘Sky’", false, "\"Big\" 'Sky'", 0},                 // curly quotes
+    {"Łódź Győr Iași Muğla", true, "LODZ GYOR IASI MUGLA", 0},  // letters code page 437 lacks
     {"Zürich Málaga Ñandú Ærø", true,
      "Z\x9ARICH MALAGA \xA5"
      "ANDU \x92RO",

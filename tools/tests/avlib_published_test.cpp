@@ -187,16 +187,20 @@ TEST_F(PublishedTest, PublishedRowsBecomeTheseLibraryRecords) {
       {{{}, "US", {"large_airport", "medium_airport"}}, 4, 3, 0},
       {{{}, "", {"large_airport"}}, 4, 5, 1},
       {{{"CA-BC", "CH-ZH"}, "", {"large_airport", "heliport"}}, 2, 1, 0},
+      {{{}, "CA", {"seaplane_base"}}, 1, 0, 0},  // the curly apostrophe of a Canadian name
   };
   for (const auto& s : selections) {
     const fs::path selected = make("selected");
     const BuildOutcome chosen = build(kFixtures, selected, s.selection, kFixtures / "airports.csv");
     ASSERT_TRUE(chosen.ok()) << refusalsOf(chosen).front();
     EXPECT_EQ(chosen.written[0], std::to_string(s.airports) + " airports from airports.csv");
-    EXPECT_EQ(chosen.written[1], "11 user airports from airports.csv");  // every row of the user file
+    EXPECT_EQ(chosen.written[1], "12 user airports from airports.csv");  // every row of the user file
     EXPECT_EQ(chosen.written[2].substr(0, 23), std::to_string(s.vors) + " VORs from navaids.csv");
     EXPECT_EQ(chosen.warnings.size(), s.warnings) << chosen.written[0];
   }
+  const std::vector<std::string> water = exportTexts(tp.dir() / "selected").front();
+  EXPECT_EQ(std::vector<std::string>(water.begin(), water.begin() + 3),
+            (std::vector<std::string>{"DOCTOR'S LAK", "DOCTOR'S L", "ON"}));
 }
 
 TEST_F(PublishedTest, TheDumpRebuildsTheSameLibrariesAndMapToolsReadIt) {
