@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "bench/floors.h"
+#include "bench/published_files.h"
 #include "bench/ratio_table.h"
 #include "bench/sized_workspaces.h"
 #include "suite/host/io/posix_disk.h"
@@ -25,58 +25,6 @@ constexpr int kSelected = 2999;  // the airports of US-CO, the library's capacit
 constexpr double kGoalMs = 1000;
 const char* const kFiles[] = {"airports.csv", "runways.csv", "airport-frequencies.csv", "navaids.csv"};
 
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
-// Published files of the given number of airports, quoted as published:
-// kSelected of them in US-CO, the others spread over 60 other regions; a
-// runway and two frequencies each, and a VOR for every 25 airports.
-void writePublishedFiles(const fs::path& directory, int airports) {
-  std::string airportRows =
-      "\"id\",\"ident\",\"type\",\"name\",\"latitude_deg\",\"longitude_deg\",\"elevation_ft\",\"continent\","
-      "\"iso_country\",\"iso_region\",\"municipality\",\"scheduled_service\",\"gps_code\",\"iata_code\","
-      "\"local_code\",\"home_link\",\"wikipedia_link\",\"keywords\"\n";
-  std::string runways =
-      "\"id\",\"airport_ref\",\"airport_ident\",\"length_ft\",\"width_ft\",\"surface\",\"lighted\","
-      "\"closed\","
-      "\"le_ident\",\"le_latitude_deg\",\"le_longitude_deg\",\"le_elevation_ft\",\"le_heading_degT\","
-      "\"le_displaced_threshold_ft\",\"he_ident\",\"he_latitude_deg\",\"he_longitude_deg\",\"he_elevation_"
-      "ft\","
-      "\"he_heading_degT\",\"he_displaced_threshold_ft\"\n";
-  std::string frequencies =
-      "\"id\",\"airport_ref\",\"airport_ident\",\"type\",\"description\",\"frequency_mhz\"\n";
-  std::string navaids =
-      "\"id\",\"filename\",\"ident\",\"name\",\"type\",\"frequency_khz\",\"latitude_deg\",\"longitude_deg\","
-      "\"elevation_ft\",\"iso_country\",\"dme_frequency_khz\",\"dme_channel\",\"dme_latitude_deg\","
-      "\"dme_longitude_deg\",\"dme_elevation_ft\",\"slaved_variation_deg\",\"magnetic_variation_deg\","
-      "\"usageType\",\"power\",\"associated_airport\"\n";
-  for (int k = 0; k < airports; ++k) {
-    const std::string id = std::to_string(k + 1);
-    const std::string ident = "\"X" + id + "\"";
-    const std::string region = k < kSelected ? "US-CO" : "US-R" + std::to_string(k % 60);
-    const std::string latitude = std::to_string(25.0 + (k % 2400) * 0.01);
-    const std::string longitude = std::to_string(-125.0 + (k / 2400) * 0.5);
-    airportRows += id + "," + ident + ",\"small_airport\",\"Strip Number " + id +
-                   " Municipal Airport, Town\"," + latitude + "," + longitude + ",5000,\"NA\",\"US\",\"" +
-                   region + "\",\"Town " + id + "\",\"no\"," + ident + ",,,,,\"keyword, other\"\n";
-    runways += id + "," + id + "," + ident + ",4000,75,\"ASP\",1,0,\"09\",,,,,,\"27\",,,,,\n";
-    frequencies += id + "1," + id + "," + ident + ",\"CTAF\",\"CTAF\",122.8\n" + id + "2," + id + "," +
-                   ident + ",\"ATIS\",\"ATIS, arrival\",125.65\n";
-    if (k % 25 == 0) {
-      navaids += id + ",\"V_VOR_US\",\"V" + std::to_string(k % 100) + "\",\"Place " + id +
-                 "\",\"VORTAC\",113600," + latitude + "," + longitude +
-                 ",5000,\"US\",,,,,,10,9.5,\"BOTH\",\"HIGH\"," + ident + "\n";
-    }
-  }
-  writeText(directory / "airports.csv", airportRows);
-  writeText(directory / "runways.csv", runways);
-  writeText(directory / "airport-frequencies.csv", frequencies);
-  writeText(directory / "navaids.csv", navaids);
-}
-
 double secondsSince(Clock::time_point started) {
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
@@ -87,7 +35,7 @@ class Workspace {
   explicit Workspace(int airports) {
     fs::create_directories(dir_.path() / "published");
     fs::create_directories(dir_.path() / "libraries");
-    writePublishedFiles(dir_.path() / "published", airports);
+    writePublishedFiles(dir_.path() / "published", airports, kSelected);
   }
   // Builds the libraries of US-CO; the seconds it took.
   double build() {

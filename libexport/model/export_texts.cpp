@@ -12,7 +12,9 @@ std::string withoutLeadingBlanks(const std::string& text) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-// The minutes text of formatCoordinate, made to the form MM.mm.
+// The minutes text of formatCoordinate, made to the form MM.mm. It is the
+// fixed form: minutes below 0.1 would take an exponent in the short form
+// (9.100001E-02), which these cuts would read as 9 minutes.
 std::string minutesField(std::string m) {
   if (const std::size_t point = m.find('.'); point != std::string::npos && m.size() > point + 3) {
     m.erase(point + 3);
@@ -45,7 +47,7 @@ std::string formatCoordinate(float degrees) {
   std::string d = withoutLeadingBlanks(suite::numberText(std::fabs(whole)));
   if (d.size() == 1) d = "0" + d;
   const std::string m =
-      degrees == whole ? "00.00" : minutesField(suite::numberText(minutes + 0.001F).substr(1));
+      degrees == whole ? "00.00" : minutesField(suite::fixedNumberText(minutes + 0.001F).substr(1));
   return (degrees < 0.0F ? "-" : "") + d + "." + m;
 }
 

@@ -13,7 +13,8 @@ std::string formatFrequency(std::int16_t code);
 
 // Decimal degrees as degrees, whole minutes and hundredths of a minute
 // (39.7525 gives 39.45.15, -33.85 gives -33.51.00). Minutes that round to 60
-// stay 60.00. Worked in single precision, as the libraries store positions.
+// stay 60.00; minutes below 1 keep their place (35.001441 gives 35.00.09).
+// Worked in single precision, as the libraries store positions.
 std::string formatCoordinate(float degrees);
 
 // A facility digit: 0 "UKN", 1 "YES", 2 "NO"; a digit outside 0 to 2 is no

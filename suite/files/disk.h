@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,15 @@ class Disk {
   virtual DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) = 0;
   // Reads the whole file.
   virtual FileBytes readFile(std::string_view dosName) = 0;
+  // Reads the file in parts, handing each to `part` in order until it
+  // returns false, so that a long file is never held whole; the failures of
+  // readFile. This form reads the file whole and hands it over as one part.
+  virtual DiskStatus readFileInParts(std::string_view dosName,
+                                     const std::function<bool(std::string_view)>& part) {
+    const FileBytes read = readFile(dosName);
+    if (read.ok()) part(read.bytes);
+    return read.status;
+  }
   // Replaces the file whole: written beside it, flushed to disk and renamed over
   // it, so a failure leaves the old file exactly as it was.
   virtual DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) = 0;

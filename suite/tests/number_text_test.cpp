@@ -22,6 +22,19 @@ TEST(NumberText, ShortDecimalForm) {
   for (const Case& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
+TEST(NumberText, FixedFormNeverTakesAnExponent) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{0.09F + 0.001F, " .09100001"},
+               {12345678.0F, " 12345680"},
+               {-1.5e-8F, "-.000000015"},
+               {12.5F, " 12.5"},
+               {0.0F, " 0"},
+               {0.5F, " .5"}};
+  for (const auto& c : cases) EXPECT_EQ(fixedNumberText(c.value), c.text) << c.value;
+}
+
 TEST(NumberText, SinglePrecisionSumKeepsSevenDigits) {
   float total = 0.1F;
   total += 0.2F;

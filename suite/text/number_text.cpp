@@ -80,15 +80,21 @@ float singleOf(double number) {
   return decimalOf(std::fabs(neighbour)) == read ? neighbour : nearest;
 }
 
-}  // namespace
-
-std::string numberText(float value) {
+// The sign position and the digits, in fixed form or, when that needs more
+// than 7 digit places and an exponent is allowed, with an exponent.
+std::string decimalText(float value, bool exponentAllowed) {
   value = finite(value);
   if (value == 0.0F) return " 0";
   const Decimal d = decimalOf(std::fabs(value));
-  const std::string body = digitPlaces(d) <= kDigits ? fixedForm(d) : exponentForm(d);
+  const std::string body = !exponentAllowed || digitPlaces(d) <= kDigits ? fixedForm(d) : exponentForm(d);
   return (value < 0 ? "-" : " ") + body;
 }
+
+}  // namespace
+
+std::string numberText(float value) { return decimalText(value, true); }
+
+std::string fixedNumberText(float value) { return decimalText(value, false); }
 
 std::string numberForm(float value) { return numberText(value) + " "; }
 

@@ -10,6 +10,9 @@ namespace suite {
 // below 1, no trailing zeros and no bare point; a value that needs more than 7
 // digit places is written with an exponent (1.234568E+07). 12.5 gives " 12.5".
 std::string numberText(float value);
+// The short decimal form without an exponent, however many digit places the
+// 7 significant digits need: 0.091 in single precision gives " .09100001".
+std::string fixedNumberText(float value);
 // A number printed on its own: the short decimal form and one blank.
 std::string numberForm(float value);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,15 +40,29 @@ struct CsvTable {
 // CSV, is refused with its line; so is a row whose field count differs from
 // the header's. Empty lines are passed over. An optional column that is
 // missing reads as empty fields.
+// The same rules for a file read in parts: each row goes to onRow as it
+// ends, and only the row being read is held. Reading stops at the first
+// refusal (feed says so); finish gives the refusals of the file.
+class CsvReader {
+ public:
+  CsvReader(std::string_view file, const std::vector<std::string_view>& required,
+            const std::vector<std::string_view>& optional, std::function<void(CsvRow&&)> onRow);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  bool feed(std::string_view part);
+  std::vector<Refusal> finish();
+
+ private:
+  struct Parsing;
+  bool parse(std::string_view bytes);
+  std::unique_ptr<Parsing> parsing_;
+};
+
 CsvTable readCsvTable(std::string_view file, std::string_view bytes,
                       const std::vector<std::string_view>& required,
                       const std::vector<std::string_view>& optional = {});
-
-// The characters of UTF-8 text, or nothing when the bytes do not spell them.
-std::optional<std::u32string> utf8Characters(std::string_view text);
-
-// "U+20AC", for messages.
-std::string codePointName(char32_t code);
 
 // A field as code page 437 bytes, stored as it stands, or the reason it
 // cannot be: not UTF-8, a control character, a comma or double quote (which

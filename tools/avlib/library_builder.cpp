@@ -103,7 +103,10 @@ BuildOutcome buildLibraries(suite::Disk& sources, suite::Disk& target) {
 }
 
 BuildOutcome writeLibraries(suite::Disk& target, const PublishedLibraries& libraries) {
-  BuildOutcome outcome{libraries.refusals, libraries.written};
+  BuildOutcome outcome;
+  outcome.refusals = libraries.refusals;
+  outcome.written = libraries.written;
+  outcome.warnings = libraries.warnings;
   std::vector<OutputFile> files = filesOf(libexport::LibraryKind::airportLibrary, libraries.airports);
   if (libraries.users) {
     for (OutputFile& file : filesOf(libexport::LibraryKind::userLibrary, *libraries.users))
@@ -119,23 +122,26 @@ BuildOutcome writeLibraries(suite::Disk& target, const PublishedLibraries& libra
 
 BuildOutcome buildFromPublished(suite::Disk& sources, suite::Disk* userDisk, std::string_view userFile,
                                 suite::Disk& target, const Selection& selection) {
-  PublishedFiles files;
   BuildOutcome outcome;
   if (!finishEarlierBuild(target, outcome)) return outcome;
-  for (const auto& [name, bytes] :
-       {std::pair{"airports.csv", &files.airports}, std::pair{"runways.csv", &files.runways},
-        std::pair{"airport-frequencies.csv", &files.frequencies}, std::pair{"navaids.csv", &files.navaids}}) {
-    suite::FileBytes read = sources.readFile(name);
-    *bytes = std::move(read.bytes);
-    if (!read.ok()) outcome.refusals.push_back({name, 0, "cannot be read: " + read.status.reason});
-  }
-  if (userDisk) {
-    files.userAirports.emplace();
-    files.userAirportsName = std::string(userFile);
-    suite::FileBytes read = userDisk->readFile(userFile);
-    *files.userAirports = std::move(read.bytes);
-    if (!read.ok())
-      outcome.refusals.push_back({std::string(userFile), 0, "cannot be read: " + read.status.reason});
+  const auto onDisk = [](suite::Disk& disk, std::string_view name) {
+    return PublishedSource{std::string(name),
+                           [&disk, name](const std::function<bool(std::string_view)>& part) {
+                             const suite::DiskStatus status = disk.readFileInParts(name, part);
+                             return status.ok() ? std::nullopt : std::optional<std::string>(status.reason);
+                           }};
+  };
+  PublishedSources files{onDisk(sources, "airports.csv"), onDisk(sources, "runways.csv"),
+                         onDisk(sources, "airport-frequencies.csv"), onDisk(sources, "navaids.csv"),
+                         std::nullopt};
+  if (userDisk) files.userAirports = onDisk(*userDisk, userFile);
+  // Every file that cannot be read is named before any is read through.
+  for (const std::optional<PublishedSource>& source :
+       {std::optional(files.airports), std::optional(files.runways), std::optional(files.frequencies),
+        std::optional(files.navaids), files.userAirports}) {
+    if (!source) continue;
+    if (const std::optional<std::string> unread = source->read([](std::string_view) { return false; }))
+      outcome.refusals.push_back({source->name, 0, "cannot be read: " + *unread});
   }
   if (!outcome.ok()) return outcome;
   return writeLibraries(target, readPublishedLibraries(files, selection));

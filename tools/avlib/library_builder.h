@@ -14,6 +14,7 @@ namespace avlib {
 struct BuildOutcome {
   std::vector<Refusal> refusals;
   std::vector<std::string> written;  // lines for the user: counts, files kept
+  std::vector<Refusal> warnings;     // values of rows taken that could not be used
   // False only when a change of the files was begun and cannot be finished
   // now: its intent stays, and the next run of avlib or avlx finishes it.
   bool oldFilesKept = true;

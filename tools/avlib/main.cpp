@@ -29,7 +29,10 @@ const suite::ProgramUsage kBuilderUsage{
     "the given types (by default large, medium and small airports) in the given\n"
     "regions (--region, repeated or comma-separated) and country, and their VORs;\n"
     "--user-airports FILE (the header line of airports.csv, then rows in its\n"
-    "layout) makes the user library, which is otherwise left as it is.\n"
+    "layout) makes the user library, which is otherwise left as it is. Only\n"
+    "the rows selected are read; a value of one that cannot be used is left out\n"
+    "with a warning naming its file and line, and names are transliterated to\n"
+    "code page 437.\n"
     "\n"
     "--dump LIBDIR writes the libraries in LIBDIR into OUTDIR as airports.csv,\n"
     "users.csv, runways.csv, airport-frequencies.csv and navaids.csv in that\n"
@@ -119,6 +122,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const avlib::BuildOutcome outcome = run(command);
+  for (const avlib::Refusal& warning : outcome.warnings)
+    std::cerr << "avlib: warning: " << avlib::refusalText(warning) << '\n';
   for (const avlib::Refusal& refusal : outcome.refusals)
     std::cerr << "avlib: " << avlib::refusalText(refusal) << '\n';
   if (!outcome.ok()) {

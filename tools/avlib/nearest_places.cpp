@@ -32,7 +32,8 @@ void NearestPlaces::add(float latitude, float longitude, int id) {
   cells_[cellOf(row, column)].push_back({latitude, longitude, id});
 }
 
-std::optional<int> NearestPlaces::nearest(float latitude, float longitude, double reach) const {
+void NearestPlaces::forEachWithin(float latitude, float longitude, double reach,
+                                  const std::function<void(int, double)>& visit) const {
   const double latitudeSpan = reach / 60.0 + 1;
   const double widest = std::max(std::fabs(latitude) + latitudeSpan, 0.0);
   const double longitudeSpan =
@@ -42,24 +43,27 @@ std::optional<int> NearestPlaces::nearest(float latitude, float longitude, doubl
   const int firstColumn = static_cast<int>(std::floor(longitude - longitudeSpan));
   const int columns =
       std::min(360, static_cast<int>(std::floor(longitude + longitudeSpan)) - firstColumn + 1);
-  std::optional<int> best;
-  double bestDistance = reach;
-  int bestId = 0;
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = firstColumn; column < firstColumn + columns; ++column) {
       const auto cell = cells_.find(cellOf(row, column));
       if (cell == cells_.end()) continue;
       for (const Place& place : cell->second) {
         const double distance = nauticalMiles(latitude, longitude, place.latitude, place.longitude);
-        if (distance > reach) continue;
-        if (!best || distance < bestDistance || (distance == bestDistance && place.id < bestId)) {
-          best = place.id;
-          bestId = place.id;
-          bestDistance = distance;
-        }
+        if (distance <= reach) visit(place.id, distance);
       }
     }
   }
+}
+
+std::optional<int> NearestPlaces::nearest(float latitude, float longitude, double reach) const {
+  std::optional<int> best;
+  double bestDistance = reach;
+  forEachWithin(latitude, longitude, reach, [&](int id, double distance) {
+    if (!best || distance < bestDistance || (distance == bestDistance && id < *best)) {
+      best = id;
+      bestDistance = distance;
+    }
+  });
   return best;
 }
 

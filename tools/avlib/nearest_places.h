@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,9 @@ class NearestPlaces {
   // The id of the place nearest to the point (great-circle distance) within
   // reach nautical miles, the one added first on a tie; nothing when none is.
   std::optional<int> nearest(float latitude, float longitude, double reach) const;
+  // Hands each place within reach of the point to visit(id, distance).
+  void forEachWithin(float latitude, float longitude, double reach,
+                     const std::function<void(int, double)>& visit) const;
 
  private:
   struct Place {

@@ -15,27 +15,45 @@ const std::string& field(const CsvRow& row, int column);
 // ASCII letters in capitals.
 std::string upper(std::string text);
 
-// Reads the numbers and texts of the rows of one published file; each
-// problem is refused with the file, the row's line and the column's name.
+// A place as published: decimal degrees, north and east positive.
+struct Place {
+  float latitude = 0;
+  float longitude = 0;
+};
+
+// What reading the selected rows noted besides the libraries.
+struct ReadingNotes {
+  std::vector<Refusal> warnings;  // values that could not be used, by file and line
+  int unmatched = 0;              // characters written as "?"
+};
+
+// Reads the numbers and texts of the rows of one published file. A value
+// that cannot be used is nothing, with a warning naming the file, the row's
+// line, the column and what became of it (`outcome`); a checker without
+// notes reads in silence, for rows outside the selection.
 class Checker {
  public:
-  Checker(std::string_view file, std::vector<Refusal>& refusals) : file_(file), refusals_(refusals) {}
+  Checker(std::string_view file, ReadingNotes* notes) : file_(file), notes_(notes) {}
 
-  void refuse(const CsvRow& row, std::string reason);
+  void warn(const CsvRow& row, const std::string& reason, std::string_view outcome);
   // Decimal degrees from -limit to limit, read as the single they are stored as.
-  std::optional<float> degrees(const CsvRow& row, int column, std::string_view name, float limit);
-  // A whole number from lowest to highest; an empty field is none.
+  std::optional<float> degrees(const CsvRow& row, int column, std::string_view name, float limit,
+                               std::string_view outcome);
+  // The place of latitude_deg and longitude_deg in these columns.
+  std::optional<Place> place(const CsvRow& row, int latitudeColumn, int longitudeColumn,
+                             std::string_view outcome);
+  // A whole number from lowest to highest; an empty field is `none`.
   std::optional<long> whole(const CsvRow& row, int column, std::string_view name, long lowest, long highest,
-                            long none = 0);
-  // A decimal number; nothing for an empty field, and for a refused one,
-  // which also clears ok.
-  std::optional<double> decimal(const CsvRow& row, int column, std::string_view name, bool& ok);
-  // The field as library text (libraryText).
-  std::optional<std::string> text(const CsvRow& row, int column);
+                            long none, std::string_view outcome);
+  // A decimal number; nothing for an empty field too.
+  std::optional<double> decimal(const CsvRow& row, int column, std::string_view name,
+                                std::string_view outcome);
+  // The field as library text (libraryText); its "?" are counted.
+  std::string text(const CsvRow& row, int column, std::string_view name);
 
  private:
   std::string_view file_;
-  std::vector<Refusal>& refusals_;
+  ReadingNotes* notes_;
 };
 
 }  // namespace avlib

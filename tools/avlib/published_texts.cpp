@@ -4,24 +4,10 @@
 #include <cctype>
 #include <vector>
 
-#include "suite/text/cp437.h"
-#include "tools/avlib/csv_table.h"
+#include "suite/text/cp437_transliteration.h"
 
 namespace avlib {
 namespace {
-
-// The plain letters of U+00C0 to U+017F, one a character.
-constexpr std::string_view kLatin1Letters =
-    "AAAAAAACEEEEIIIIDNOOOOOXOUUUUYTSaaaaaaaceeeeiiiidnooooo/ouuuuyty";
-constexpr std::string_view kLatinExtendedLetters =
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
-    "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-
-std::optional<char> plainLetter(char32_t code) {
-  if (code >= 0xC0 && code <= 0xFF) return kLatin1Letters[code - 0xC0];
-  if (code >= 0x100 && code <= 0x17F) return kLatinExtendedLetters[code - 0x100];
-  return std::nullopt;
-}
 
 std::vector<std::string> wordsOf(const std::string& text) {
   std::vector<std::string> words;
@@ -88,26 +74,21 @@ std::string cutText(std::string text, std::size_t longest) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::optional<std::string> libraryText(std::string_view utf8, std::string& reason) {
-  const std::optional<std::u32string> characters = utf8Characters(utf8);
-  if (!characters) {
-    reason = "the line is not UTF-8 text";
-    return std::nullopt;
-  }
-  std::string text;
-  for (char32_t code : *characters) {
+LibraryText libraryText(std::string_view utf8) {
+  LibraryText result;
+  std::u32string characters;
+  for (char32_t code : suite::utf8CharactersReplacing(utf8, result.utf8)) {
     if (code == ',') break;
     if (code == '"') continue;
-    if (code < 0x20 || code == 0x7F) code = ' ';
-    if (const std::optional<char> plain = plainLetter(code)) code = static_cast<unsigned char>(*plain);
-    const std::optional<std::uint8_t> byte = suite::cp437FromUnicode(code);
-    if (!byte) {
-      reason = "the character " + codePointName(code) + " has no code page 437 byte";
-      return std::nullopt;
-    }
-    text += static_cast<char>(*byte < 0x80 ? std::toupper(*byte) : *byte);
+    characters += code < 0x20 || code == 0x7F ? U' ' : code;
   }
-  return text;
+  suite::Cp437Text text = suite::transliteratedToCp437(characters, true);
+  // A transliteration can bring what the export's lines cannot hold (the low
+  // double quote is ",,").
+  std::erase_if(text.bytes, [](char c) { return c == ',' || c == '"'; });
+  result.text = std::move(text.bytes);
+  result.unmatched = text.unmatched;
+  return result;
 }
 
 std::string shortenedName(std::string_view original, std::string capitals) {

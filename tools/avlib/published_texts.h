@@ -9,11 +9,19 @@ namespace avlib {
 // The texts of the published airport files as the libraries hold them:
 // code page 437, upper case, no comma or double quote.
 
-// A published text in capitals: accented Latin letters become their plain
-// letters (Zürich ZURICH), control characters blanks, double quotes are
-// dropped, the text is cut at its first comma. Nothing, with the reason,
-// for a character that has no code page 437 byte or bytes that are not UTF-8.
-std::optional<std::string> libraryText(std::string_view utf8, std::string& reason);
+// A published text as a library holds it, and what it lost on the way.
+struct LibraryText {
+  std::string text;
+  int unmatched = 0;  // characters written as "?"
+  bool utf8 = true;   // false: bytes that are not UTF-8 were among them
+};
+
+// A published text in capitals, cut at its first comma, double quotes
+// dropped, control characters made blanks; letters code page 437 has stay
+// as they are (Zürich ZÜRICH), the rest is transliterated (São Paulo SAO
+// PAULO, the en dash "-", curly apostrophes straight ones). A character
+// without a transliteration, and each byte that is not UTF-8, is "?".
+LibraryText libraryText(std::string_view utf8);
 
 // An airport name in at most 12 characters. A name already in capitals that
 // fits is kept as it is; otherwise only its first part is kept ("A / B",

@@ -25,7 +25,8 @@ bool isDecimal(std::string_view text) {
   return allDigits(text.substr(0, point)) && allDigits(text.substr(point + 1));
 }
 
-// A frequency text in kHz: digits with at most three decimals.
+}  // namespace
+
 std::optional<long> kilohertzOf(std::string_view text) {
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
@@ -43,8 +44,6 @@ std::optional<long> kilohertzOf(std::string_view text) {
   }
   return kilohertz;
 }
-
-}  // namespace
 
 const std::string& RowReader::field(std::string_view column) const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {

@@ -10,6 +10,10 @@
 
 namespace avlib {
 
+// A frequency in MHz, written as digits with at most three decimals
+// (118.325, 122.8), in kHz; nothing for any other text.
+std::optional<long> kilohertzOf(std::string_view megahertz);
+
 // Reads the fields of one CSV row by column name, each checked against what
 // its library field holds. The first field that does not fit is kept as the
 // row's problem; the values read after it do not matter.

@@ -127,10 +127,10 @@ bool isTemporaryOf(std::string_view entry, std::string_view name) {
   return true;
 }
 
-// Reads a whole regular file. Non-blocking, so that a pipe or a device of
-// that name cannot hold the program.
-DiskStatus readWhole(const fs::path& path, std::string& bytes) {
-  bytes.clear();
+// Reads a regular file in parts of 64 KiB until `part` returns false.
+// Non-blocking, so that a pipe or a device of that name cannot hold the
+// program.
+DiskStatus readParts(const fs::path& path, const std::function<bool(std::string_view)>& part) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return failure(errno);
   if (DiskStatus regular = checkRegular(fd); !regular.ok()) return regular;
@@ -143,11 +143,18 @@ DiskStatus readWhole(const fs::path& path, std::string& bytes) {
       ::close(fd);
       return status;
     }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0 || !part(std::string_view(buffer, static_cast<std::size_t>(got)))) break;
   }
   ::close(fd);
   return {};
+}
+
+DiskStatus readWhole(const fs::path& path, std::string& bytes) {
+  bytes.clear();
+  return readParts(path, [&](std::string_view got) {
+    bytes.append(got);
+    return true;
+  });
 }
 
 // Writes the bytes to a file on another file system, where a rename cannot
@@ -312,6 +319,13 @@ FileBytes PosixDisk::readFile(std::string_view dosName) {
   FileBytes read;
   read.status = readWhole(file.path, read.bytes);
   return read;
+}
+
+DiskStatus PosixDisk::readFileInParts(std::string_view dosName,
+                                      const std::function<bool(std::string_view)>& part) {
+  const Resolved file = resolve(dosName);
+  if (!file.status.ok()) return file.status;
+  return readParts(file.path, part);
 }
 
 DiskStatus PosixDisk::replaceFile(std::string_view dosName, std::string_view bytes) {

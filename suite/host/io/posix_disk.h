@@ -48,6 +48,8 @@ class PosixDisk : public Disk {
 
   DirectoryListing listDirectory(std::string_view dosDirectory, std::string_view pattern) override;
   FileBytes readFile(std::string_view dosName) override;
+  DiskStatus readFileInParts(std::string_view dosName,
+                             const std::function<bool(std::string_view)>& part) override;
   DiskStatus replaceFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus appendFile(std::string_view dosName, std::string_view bytes) override;
   DiskStatus deleteFile(std::string_view dosName) override;

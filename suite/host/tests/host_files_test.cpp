@@ -24,6 +24,32 @@ TEST(HostFiles, ReadGivesEveryByte) {
   EXPECT_EQ(read, bytes);
 }
 
+// A long file read in parts gives the bytes of the whole, and the reading
+// stops where the reader says; the failures are those of readFile.
+TEST(HostFiles, AFileReadInPartsGivesEveryByte) {
+  testing::TempDirectory dir;
+  const std::string bytes = std::string("a,b\r\n\0\xff", 7) + std::string(200000, 'x');
+  std::ofstream(dir.path() / "airports.csv", std::ios::binary) << bytes;
+  PosixDisk disk(dir.path(), {});
+  std::string read;
+  int parts = 0;
+  ASSERT_TRUE(disk.readFileInParts("AIRPORTS.CSV",
+                                   [&](std::string_view part) {
+                                     read.append(part);
+                                     ++parts;
+                                     return true;
+                                   })
+                  .ok());
+  EXPECT_EQ(read, bytes);
+  EXPECT_GT(parts, 1);
+  parts = 0;
+  EXPECT_TRUE(disk.readFileInParts("airports.csv", [&](std::string_view) { return ++parts < 2; }).ok());
+  EXPECT_EQ(parts, 2);
+  const DiskStatus missing = disk.readFileInParts("runways.csv", [](std::string_view) { return true; });
+  EXPECT_EQ(missing.error, disk.readFile("runways.csv").status.error);
+  EXPECT_FALSE(missing.ok());
+}
+
 TEST(HostFiles, ReadFailureCarriesTheSystemsReason) {
   testing::TempDirectory dir;
   struct Case {
