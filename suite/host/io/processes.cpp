@@ -97,7 +97,13 @@ int startOnTerminal(const fs::path& program, const std::vector<std::string>& arg
   sigset_t noSignals;
   sigemptyset(&noSignals);
   posix_spawnattr_setsigmask(&attributes, &noSignals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+  // Every signal at its default, as a login gets them: the suite ignores
+  // the write signals and notes the end signals, a program started needs
+  // neither.
+  sigset_t everySignal;
+  sigfillset(&everySignal);
+  posix_spawnattr_setsigdefault(&attributes, &everySignal);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
@@ -134,15 +140,52 @@ int processId() { return static_cast<int>(::getpid()); }
 
 void signalChildEnded(int pid) { ::kill(static_cast<pid_t>(pid), SIGCHLD); }
 
-double cpuSeconds(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+namespace {
+
+// The fields of /proc/PID/stat after the command name (which is in
+// parentheses and may hold blanks): the state first, then the parent, the
+// process group ...; none when there is no such process.
+std::vector<std::string> statFields(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
   const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // The fields after the command name, which is in parentheses and may hold blanks.
   const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0.0;
+  if (close == std::string::npos || close + 2 > stat.size()) return {};
   std::stringstream fields(stat.substr(close + 2));
   std::vector<std::string> values;
   for (std::string field; fields >> field;) values.push_back(field);
+  return values;
+}
+
+// The processes whose stat fields pass keep.
+template <typename Keep>
+std::vector<int> processesWhere(Keep keep) {
+  std::vector<int> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::vector<std::string> fields = statFields(name);
+    if (fields.size() >= 3 && keep(fields)) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<int> runningProcessesOfGroup(int group) {
+  const std::string wanted = std::to_string(group);
+  return processesWhere(
+      [&](const std::vector<std::string>& fields) { return fields[2] == wanted && fields[0] != "Z"; });
+}
+
+std::vector<int> zombieChildrenOf(int pid) {
+  const std::string wanted = std::to_string(pid);
+  return processesWhere(
+      [&](const std::vector<std::string>& fields) { return fields[1] == wanted && fields[0] == "Z"; });
+}
+
+double cpuSeconds(int pid) {
+  const std::vector<std::string> values = statFields(std::to_string(pid));
   // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
   if (values.size() < 13) return 0.0;
   const double ticks = static_cast<double>(std::stoll(values[11]) + std::stoll(values[12]));
