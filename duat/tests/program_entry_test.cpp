@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "duat/model/settings_file.h"
+#include "duat/tests/duat_terminal.h"
+#include "suite/host/io/processes.h"
+#include "testing/doubles/program_screen.h"
+#include "testing/doubles/state_file_text.h"
+#include "testing/doubles/test_platform.h"
+#include "testing/e2e/end_to_end.h"
+#include "testing/e2e/tmux_driver.h"
+
+namespace duat {
+namespace {
+
+namespace fs = std::filesystem;
+using suite::testing::waitUntil;
+
+const std::string kDuat = SUITE_BIN_DIR "/avduat";
+const std::string kMenu = SUITE_BIN_DIR "/avrt";
+// What the modem adds to a capture when the program hangs up online, and
+// from command mode (as in the telnet tests).
+constexpr std::string_view kOnlineHangUp = "\r\nOK\r\nATH0\r\r\nOK\r\n";
+constexpr std::string_view kCommandHangUp = "+++ATH0\r\r\nOK\r\n";
+constexpr std::string_view kNoCarrier = "\r\nNO CARRIER\r\n";
+// As in the hostile peer tests: nothing of avduat grows with what comes.
+constexpr std::size_t kGrowthBound = 4 * 1024 * 1024;
+constexpr std::size_t kFloodBytes = 20 * 1000 * 1000;
+
+std::string everyByte() {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  return bytes;
+}
+
+// Bytes as a terminal session's line delivers them: LF as CR LF.
+std::string asDelivered(std::string_view bytes) {
+  std::string delivered;
+  for (const char byte : bytes) delivered += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  return delivered;
+}
+
+// The printf argument that writes bytes (octal escapes of %b).
+std::string printfEscapes(std::string_view bytes) {
+  std::string escapes;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    escapes += "\\0" + std::to_string(value / 64) + std::to_string(value / 8 % 8) + std::to_string(value % 8);
+  }
+  return escapes;
+}
+
+// avduat with the built-in modem, a phone book of programs and its standard
+// error kept in stderr.txt, in a directory of its own.
+class ProgramEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite::testing::requireEndToEnd({kDuat, kMenu});
+    files.writeFile("state.txt", suite::testing::stateFileText(suite::testing::withUsualColors({})));
+  }
+  // Entries 1 ... of the directory dial 555-0201 ...
+  void startWith(const std::string& phoneBook, int entries,
+                 fs::perms bookMode = fs::perms::owner_read | fs::perms::owner_write) {
+    files.writeFile("avphone.dat", phoneBook);
+    fs::permissions((files.dir() / "avphone.dat"), bookMode);
+    StoredSettings settings;
+    for (int entry = 1; entry <= entries; ++entry) {
+      entryOf(settings.dialingDirectory, entry).name = fitted("Program " + std::to_string(entry), kNameWidth);
+      entryOf(settings.dialingDirectory, entry).telephone =
+          fitted("555-020" + std::to_string(entry), kTelephoneWidth);
+    }
+    files.writeFile("avduat.dat", settingsFileBytes(settings));
+    ASSERT_TRUE(tmux.start("/bin/sh", {"-c", "exec " + kDuat + " state.txt 2>stderr.txt"}, files.dir(),
+                           {{"AV_COM1", "modem:tcp"}}));
+    ASSERT_TRUE(tmux.waitFor("D U A T   C O M M U N I C A T I O N")) << tmux.screen();
+  }
+  ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& shown,
+                                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    tmux.sendKeys(keys);
+    if (tmux.waitFor(shown, limit)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
+  }
+  ::testing::AssertionResult hangUp() {
+    if (auto asked = shows({"M-h"}, "Do you wish to print a DUAT report (Y/N)?"); !asked) return asked;
+    return shows({"n"}, "D U A T   C O M M U N I C A T I O N");
+  }
+  std::string captured() {
+    const std::string capture = files.readFile("duat.tmp");
+    const std::size_t header = capture.find("\r\n \r\n");
+    return header == std::string::npos ? capture : capture.substr(header + 5);
+  }
+  // The process group of the program, as it wrote it to program.pid.
+  int programGroup() {
+    int group = 0;
+    waitUntil([&] { return files.readFile("program.pid").find('\n') != std::string::npos; },
+              std::chrono::seconds(5));
+    std::ifstream((files.dir() / "program.pid")) >> group;
+    return group;
+  }
+  // Nothing of the program runs and avduat has no child left to collect.
+  ::testing::AssertionResult nothingLeftOf(int group) {
+    if (group <= 0) return ::testing::AssertionFailure() << "the program never told its group";
+    if (!waitUntil([&] { return suite::host::runningProcessesOfGroup(group).empty(); },
+                   std::chrono::seconds(3)))
+      return ::testing::AssertionFailure() << "the program's group " << group << " still runs";
+    if (!suite::host::zombieChildrenOf(tmux.pid()).empty())
+      return ::testing::AssertionFailure() << "avduat left a child uncollected";
+    return ::testing::AssertionSuccess();
+  }
+  void leave() {
+    ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
+    tmux.sendKeys({"q"});
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  }
+
+  suite::testing::TestPlatform files;
+  suite::testing::TmuxDriver tmux;
+};
+
+TEST_F(ProgramEntryTest, ABriefingProgramIsCapturedAsItsTerminalDeliversItAndTheHangUpEndsIt) {
+  const std::string briefing = "BRIEFING:" + everyByte() + "\nEND OF BRIEFING\n";
+  files.writeFile("briefing.sh",
+                  "#!/bin/sh\n"
+                  "echo $$ >program.pid\n"
+                  "echo \"TERM=$TERM SIZE=$(stty size) FDS=$(ls /proc/self/fd | tr '\\n' ' ')\"\n"
+                  "printf '%b' '" +
+                      printfEscapes(briefing) +
+                      "'\n"
+                      "while read line; do echo \"GOT $line\"; done\n");
+  fs::permissions((files.dir() / "briefing.sh"), fs::perms::owner_all);
+  ASSERT_NO_FATAL_FAILURE(startWith("555-0201 exec:./briefing.sh\n", 1));
+  ASSERT_TRUE(shows({"Enter"}, "END OF BRIEFING"));
+  const int group = programGroup();
+
+  // Online and idle, avduat and the program's line wait on no CPU.
+  const double before = tmux.cpuSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(tmux.cpuSeconds() - before, 0.05);
+
+  tmux.typeText("abc");
+  ASSERT_TRUE(shows({"Enter"}, "GOT abc"));
+  ASSERT_TRUE(hangUp());
+  // The terminal's own echo of the typed line, then the program's answer.
+  EXPECT_EQ(captured(),
+            "ATDT555-0201\r\r\nCONNECT 1200\r\n"
+            "TERM=dumb SIZE=24 80 FDS=0 1 2 3 \r\n" +
+                asDelivered(briefing) + "abc\r\nGOT abc\r\n" + std::string(kOnlineHangUp));
+  EXPECT_TRUE(nothingLeftOf(group));
+  ASSERT_NO_FATAL_FAILURE(leave());
+  EXPECT_EQ(files.readFile("stderr.txt"), "");
+}
+
+TEST_F(ProgramEntryTest, HostileProgramsEndAsAnyFarEndDoesAndLeaveNothingBehind) {
+  std::string flood = suite::testing::pseudoRandomBytes(kFloodBytes);
+  // Without LF, the flood arrives as it is.
+  for (char& byte : flood) byte = byte == '\n' ? 'n' : byte;
+  files.writeFile("flood.bin", flood);
+  ASSERT_NO_FATAL_FAILURE(startWith(
+      "555-0201 exec:sh -c 'echo $$ >program.pid; echo GONE AT ONCE'\n"
+      "555-0202 exec:sh -c 'echo $$ >program.pid; exec sleep 1000'\n"
+      "555-0203 exec:sh -c 'echo $$ >program.pid; exec cat flood.bin'\n"
+      "555-0204 exec:sh -c 'trap \"\" HUP; echo $$ >program.pid; echo DEAF; while :; do sleep 1; done'\n",
+      4));
+  const std::string connected = "\r\r\nCONNECT 1200\r\n";
+
+  ASSERT_TRUE(shows({"Enter"}, "NO CARRIER"));
+  int group = programGroup();
+  ASSERT_TRUE(hangUp());
+  EXPECT_EQ(captured(), "ATDT555-0201" + connected + "GONE AT ONCE\r\n" + std::string(kNoCarrier) +
+                            std::string(kCommandHangUp));
+  EXPECT_TRUE(nothingLeftOf(group)) << "exits at once";
+
+  std::filesystem::remove((files.dir() / "program.pid"));
+  ASSERT_TRUE(shows({"Down", "Enter"}, "CONNECT 1200"));
+  group = programGroup();
+  const double before = tmux.cpuSeconds();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(tmux.cpuSeconds() - before, 0.05) << "a program that never writes costs nothing";
+  ASSERT_TRUE(hangUp());
+  EXPECT_EQ(captured(), "ATDT555-0202" + connected + std::string(kOnlineHangUp));
+  EXPECT_TRUE(nothingLeftOf(group)) << "never writes";
+
+  std::filesystem::remove((files.dir() / "program.pid"));
+  const std::size_t memoryBefore = suite::host::peakMemoryBytes(tmux.pid());
+  tmux.sendKeys({"Down", "Enter"});
+  const std::string flooded = "ATDT555-0203" + connected + flood + std::string(kNoCarrier);
+  EXPECT_TRUE(waitUntil([&] { return captured().size() >= flooded.size(); }, std::chrono::seconds(120)));
+  group = programGroup();
+  ASSERT_TRUE(tmux.waitFor("NO CARRIER")) << tmux.screen();
+  EXPECT_LT(suite::host::peakMemoryBytes(tmux.pid()), memoryBefore + kGrowthBound);
+  ASSERT_TRUE(hangUp());
+  EXPECT_TRUE(captured() == flooded + std::string(kCommandHangUp)) << "the flood's capture is not exact";
+  EXPECT_TRUE(nothingLeftOf(group)) << "floods";
+
+  std::filesystem::remove((files.dir() / "program.pid"));
+  ASSERT_TRUE(shows({"Down", "Enter"}, "DEAF"));
+  group = programGroup();
+  ASSERT_TRUE(hangUp());
+  EXPECT_EQ(captured(), "ATDT555-0204" + connected + "DEAF\r\n" + std::string(kOnlineHangUp));
+  EXPECT_TRUE(nothingLeftOf(group)) << "ignores SIGHUP";
+
+  // Closing the window while online ends avduat by its hang-up, and the
+  // program with it.
+  std::filesystem::remove((files.dir() / "program.pid"));
+  ASSERT_TRUE(shows({"Up", "Up", "Enter"}, "CONNECT 1200"));
+  group = programGroup();
+  tmux.closeWindow();
+  EXPECT_TRUE(
+      waitUntil([&] { return suite::host::runningProcessesOfGroup(group).empty(); }, std::chrono::seconds(5)))
+      << "the program outlived avduat";
+}
+
+TEST_F(ProgramEntryTest, RefusedEntriesStartNothingAndAvduatSaysWhyWhenItEnds) {
+  const std::string book =
+      "555-0201 exec:sh -c 'touch started'\n"
+      "555-0202 exec:sh -c 'touch started\n"
+      "555-0203 exec:no-such-briefing-program KDEN\n";
+  ASSERT_NO_FATAL_FAILURE(
+      startWith(book, 3, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write));
+  ASSERT_TRUE(shows({"Enter"}, "NO CARRIER"));
+  ASSERT_TRUE(hangUp());
+  // The book refused, the number is in none: the modem answers at once and
+  // echoes the dial command's second CR.
+  EXPECT_EQ(captured(), "ATDT555-0201\r\r\nNO CARRIER\r\n\r" + std::string(kCommandHangUp));
+  fs::permissions((files.dir() / "avphone.dat"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(shows({"Down", "Enter"}, "NO CARRIER"));
+  ASSERT_TRUE(hangUp());
+  ASSERT_TRUE(shows({"Down", "Enter"}, "NO CARRIER"));
+  ASSERT_TRUE(hangUp());
+  EXPECT_EQ(captured(), "ATDT555-0203\r\r\nNO CARRIER\r\n" + std::string(kCommandHangUp));
+  ASSERT_NO_FATAL_FAILURE(leave());
+  EXPECT_FALSE(fs::exists((files.dir() / "started"))) << "a refused entry ran";
+  EXPECT_EQ(files.readFile("stderr.txt"),
+            "avduat: avphone.dat is not used: its group or others may write to it (chmod go-w avphone.dat)\n"
+            "avduat: avphone.dat line 2: an unterminated quote ('): nothing is started\n"
+            "avduat: avphone.dat: no-such-briefing-program: not found on the PATH\n");
+}
+
+}  // namespace
+}  // namespace duat
