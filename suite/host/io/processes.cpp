@@ -1,6 +1,7 @@
 #include "suite/host/io/processes.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -171,6 +172,16 @@ std::vector<int> processesWhere(Keep keep) {
 }
 
 }  // namespace
+
+bool processRunning(int pid) {
+  const std::vector<std::string> fields = statFields(std::to_string(pid));
+  return !fields.empty() && fields[0] != "Z";
+}
+
+std::string userName() {
+  const passwd* user = ::getpwuid(::geteuid());
+  return user != nullptr && user->pw_name != nullptr ? std::string(user->pw_name) : std::string();
+}
 
 std::vector<int> runningProcessesOfGroup(int group) {
   const std::string wanted = std::to_string(group);

@@ -57,6 +57,10 @@ double cpuSeconds(int pid);
 // The most memory the process has held in RAM so far (its high-water
 // resident size), in bytes; 0 when it cannot be told.
 std::size_t peakMemoryBytes(int pid);
+// Whether the process exists and has not ended (a zombie has).
+bool processRunning(int pid);
+// The name of the user this process runs as; empty when it has none.
+std::string userName();
 // The processes of a process group that still run (zombies left out).
 std::vector<int> runningProcessesOfGroup(int group);
 // The children of the process that have ended and not been collected.
