@@ -40,6 +40,9 @@ add_custom_target(manual_pages ALL DEPENDS ${SUITE_COMPRESSED_PAGES} ${SUITE_CHA
 
 install(FILES README.md packaging/copyright ${SUITE_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME data-sources.md)
+# The phone-book examples of avduat's built-in modem: a weather briefing
+# program and the entries that start it and an SSH board.
+install(FILES doc/examples/avphone.dat doc/examples/weather-briefing DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The demo's navigation data, which avdemo builds the libraries from.
 install(FILES data/airports.csv data/users.csv data/vors.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
 

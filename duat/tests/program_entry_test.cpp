@@ -66,7 +66,8 @@ class ProgramEntryTest : public ::testing::Test {
   }
   // Entries 1 ... of the directory dial 555-0201 ...
   void startWith(const std::string& phoneBook, int entries,
-                 fs::perms bookMode = fs::perms::owner_read | fs::perms::owner_write) {
+                 fs::perms bookMode = fs::perms::owner_read | fs::perms::owner_write,
+                 const std::string& toolsFirst = "") {
     files.writeFile("avphone.dat", phoneBook);
     fs::permissions((files.dir() / "avphone.dat"), bookMode);
     StoredSettings settings;
@@ -76,7 +77,9 @@ class ProgramEntryTest : public ::testing::Test {
           fitted("555-020" + std::to_string(entry), kTelephoneWidth);
     }
     files.writeFile("avduat.dat", settingsFileBytes(settings));
-    ASSERT_TRUE(tmux.start("/bin/sh", {"-c", "exec " + kDuat + " state.txt 2>stderr.txt"}, files.dir(),
+    // Tools of the test's own before those of the system, when it has some.
+    const std::string path = toolsFirst.empty() ? "" : "PATH=" + toolsFirst + ":$PATH ";
+    ASSERT_TRUE(tmux.start("/bin/sh", {"-c", path + "exec " + kDuat + " state.txt 2>stderr.txt"}, files.dir(),
                            {{"AV_COM1", "modem:tcp"}}));
     ASSERT_TRUE(tmux.waitFor("D U A T   C O M M U N I C A T I O N")) << tmux.screen();
   }
@@ -240,6 +243,31 @@ TEST_F(ProgramEntryTest, RefusedEntriesStartNothingAndAvduatSaysWhyWhenItEnds) {
             "avduat: avphone.dat is not used: its group or others may write to it (chmod go-w avphone.dat)\n"
             "avduat: avphone.dat line 2: an unterminated quote ('): nothing is started\n"
             "avduat: avphone.dat: no-such-briefing-program: not found on the PATH\n");
+}
+
+TEST_F(ProgramEntryTest, TheWeatherBriefingExampleAsksForTheAirportsGivenAndEnds) {
+  // A curl that tells what it was asked, so no network is needed.
+  files.writeFile("bin/curl", "#!/bin/sh\necho \"curl $*\"\n");
+  fs::permissions(files.dir() / "bin" / "curl", fs::perms::owner_all);
+  const std::string example = "exec:sh " SUITE_SOURCE_DIR "/doc/examples/weather-briefing ";
+  ASSERT_NO_FATAL_FAILURE(startWith("555-0201 " + example + "kden KBOU\n555-0202 " + example + "'K;EN'\n", 2,
+                                    fs::perms::owner_read | fs::perms::owner_write,
+                                    (files.dir() / "bin").string()));
+  ASSERT_TRUE(shows({"Enter"}, "NO CARRIER"));
+  const std::string capture = captured();
+  const std::string asked =
+      " --fail --silent --show-error --max-time 30 --proto =https https://aviationweather.gov/api/data/";
+  for (const std::string& text : {std::string("WEATHER BRIEFING FOR KDEN,KBOU\r\n"),
+                                  "METAR\r\ncurl" + asked + "metar?ids=KDEN,KBOU&format=raw\r\n",
+                                  "TAF\r\ncurl" + asked + "taf?ids=KDEN,KBOU&format=raw\r\n",
+                                  std::string("END OF BRIEFING\r\n\r\nNO CARRIER\r\n")})
+    EXPECT_NE(capture.find(text), std::string::npos) << text << " is not in\n" << capture;
+  ASSERT_TRUE(hangUp());
+  ASSERT_TRUE(shows({"Down", "Enter"}, "NO CARRIER"));
+  EXPECT_NE(captured().find("weather-briefing: K;EN is not an ICAO identifier"), std::string::npos)
+      << captured();
+  EXPECT_EQ(captured().find("curl"), std::string::npos) << "nothing asked for a bad identifier";
+  ASSERT_TRUE(hangUp());
 }
 
 }  // namespace
