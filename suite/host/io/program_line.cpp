@@ -1,6 +1,7 @@
 #include "suite/host/io/program_line.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -175,6 +176,10 @@ bool ProgramLine::groupAlive() {
 }
 
 bool ProgramLine::ended() {
+  // Its end descriptor is looked at first: a look at the child itself costs
+  // far more, and this is asked at every read of its terminal.
+  pollfd end{end_, POLLIN, 0};
+  if (!collected_ && end_ >= 0 && ::poll(&end, 1, 0) == 0) return false;
   collectLeader(false);
   if (collected_ && !groupEnded_) endGroup(false);
   return collected_;
