@@ -56,6 +56,7 @@ void FloodTable::takeFloodRun(const Run& run, bool median) {
 void FloodTable::Finalize() {
   if (!floods_.empty()) printFloodTable(GetOutputStream());
   if (floods_.count(kModem) != 0) printModemTable(GetOutputStream());
+  if (floods_.count("flood/avduat_program") != 0) printProgramTable(GetOutputStream());
   ConsoleReporter::Finalize();
 }
 

@@ -25,6 +25,8 @@ class FloodTable : public benchmark::ConsoleReporter {
   static constexpr double kFloodGoal = 2.0;
   // The built-in modem against the pseudo-terminal: at least as fast.
   static constexpr double kModemGoal = 1.0;
+  // A program of the phone book against modem:tcp: at least as fast.
+  static constexpr double kProgramGoal = 1.0;
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
@@ -43,6 +45,10 @@ class FloodTable : public benchmark::ConsoleReporter {
   void takeFloodRun(const Run& run, bool median);
   void printFloodTable(std::ostream& out) const;
   void printModemTable(std::ostream& out) const;
+  // The flood from a program of the phone book (family
+  // "flood/avduat_program") against modem:tcp and the pseudo-terminal;
+  // flood_program.cpp.
+  void printProgramTable(std::ostream& out) const;
 
   std::map<std::string, Flood> floods_;
 };
