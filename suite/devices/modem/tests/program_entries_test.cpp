@@ -9,6 +9,7 @@ namespace suite::modem {
 namespace {
 
 using Words = std::vector<std::string>;
+using std::string_literals::operator""s;
 
 TEST(ProgramEntriesTest, WordsSplitAtBlanksWithQuotesAndNoExpansion) {
   struct Case {
@@ -38,8 +39,8 @@ TEST(ProgramEntriesTest, WordsSplitAtBlanksWithQuotesAndNoExpansion) {
       {"say \"half", "an unterminated quote (\")"},
       {"say \"ends in \\\"", "an unterminated quote (\")"},
       {"say end\\", "a backslash at the end"},
-      {std::string("say a\0b", 7), "a NUL byte"},
-      {std::string("say 'a\0b'", 10), "a NUL byte"},
+      {"say a\0b"s, "a NUL byte"},
+      {"say 'a\0b'"s, "a NUL byte"},
       {"", "no program named"},
       {" \t\r", "no program named"},
   };
