@@ -7,14 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "duat/model/settings_file.h"
 #include "duat/tests/duat_terminal.h"
+#include "duat/tests/phone_book_session.h"
 #include "suite/host/io/processes.h"
 #include "testing/doubles/program_screen.h"
-#include "testing/doubles/state_file_text.h"
-#include "testing/doubles/test_platform.h"
-#include "testing/e2e/end_to_end.h"
-#include "testing/e2e/tmux_driver.h"
 
 namespace duat {
 namespace {
@@ -22,8 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using suite::testing::waitUntil;
 
-const std::string kDuat = SUITE_BIN_DIR "/avduat";
-const std::string kMenu = SUITE_BIN_DIR "/avrt";
 // What the modem adds to a capture when the program hangs up online, and
 // from command mode (as in the telnet tests).
 constexpr std::string_view kOnlineHangUp = "\r\nOK\r\nATH0\r\r\nOK\r\n";
@@ -56,48 +50,8 @@ std::string printfEscapes(std::string_view bytes) {
   return escapes;
 }
 
-// avduat with the built-in modem, a phone book of programs and its standard
-// error kept in stderr.txt, in a directory of its own.
-class ProgramEntryTest : public ::testing::Test {
+class ProgramEntryTest : public PhoneBookSession {
  protected:
-  void SetUp() override {
-    suite::testing::requireEndToEnd({kDuat, kMenu});
-    files.writeFile("state.txt", suite::testing::stateFileText(suite::testing::withUsualColors({})));
-  }
-  // Entries 1 ... of the directory dial 555-0201 ...
-  void startWith(const std::string& phoneBook, int entries,
-                 fs::perms bookMode = fs::perms::owner_read | fs::perms::owner_write,
-                 const std::string& toolsFirst = "") {
-    files.writeFile("avphone.dat", phoneBook);
-    fs::permissions((files.dir() / "avphone.dat"), bookMode);
-    StoredSettings settings;
-    for (int entry = 1; entry <= entries; ++entry) {
-      entryOf(settings.dialingDirectory, entry).name = fitted("Program " + std::to_string(entry), kNameWidth);
-      entryOf(settings.dialingDirectory, entry).telephone =
-          fitted("555-020" + std::to_string(entry), kTelephoneWidth);
-    }
-    files.writeFile("avduat.dat", settingsFileBytes(settings));
-    // Tools of the test's own before those of the system, when it has some.
-    const std::string path = toolsFirst.empty() ? "" : "PATH=" + toolsFirst + ":$PATH ";
-    ASSERT_TRUE(tmux.start("/bin/sh", {"-c", path + "exec " + kDuat + " state.txt 2>stderr.txt"}, files.dir(),
-                           {{"AV_COM1", "modem:tcp"}}));
-    ASSERT_TRUE(tmux.waitFor("D U A T   C O M M U N I C A T I O N")) << tmux.screen();
-  }
-  ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& shown,
-                                   std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    tmux.sendKeys(keys);
-    if (tmux.waitFor(shown, limit)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
-  }
-  ::testing::AssertionResult hangUp() {
-    if (auto asked = shows({"M-h"}, "Do you wish to print a DUAT report (Y/N)?"); !asked) return asked;
-    return shows({"n"}, "D U A T   C O M M U N I C A T I O N");
-  }
-  std::string captured() {
-    const std::string capture = files.readFile("duat.tmp");
-    const std::size_t header = capture.find("\r\n \r\n");
-    return header == std::string::npos ? capture : capture.substr(header + 5);
-  }
   // The process group of the program, as it wrote it to program.pid.
   int programGroup() {
     int group = 0;
@@ -116,14 +70,6 @@ class ProgramEntryTest : public ::testing::Test {
       return ::testing::AssertionFailure() << "avduat left a child uncollected";
     return ::testing::AssertionSuccess();
   }
-  void leave() {
-    ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
-    tmux.sendKeys({"q"});
-    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
-  }
-
-  suite::testing::TestPlatform files;
-  suite::testing::TmuxDriver tmux;
 };
 
 TEST_F(ProgramEntryTest, ABriefingProgramIsCapturedAsItsTerminalDeliversItAndTheHangUpEndsIt) {

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "duat/model/settings_file.h"
+#include "duat/tests/phone_book_session.h"
 #include "suite/host/io/loopback_socket.h"
 #include "suite/host/io/processes.h"
 #include "testing/doubles/program_screen.h"
-#include "testing/doubles/state_file_text.h"
-#include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
-#include "testing/e2e/tmux_driver.h"
 
 namespace duat {
 namespace {
@@ -22,8 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using suite::testing::waitUntil;
 
-const std::string kDuat = SUITE_BIN_DIR "/avduat";
-const std::string kMenu = SUITE_BIN_DIR "/avrt";
 const fs::path kSshd = "/usr/sbin/sshd";
 // Where the server of the system keeps its privilege separation; it must
 // exist, belong to root and be closed to others when the server starts as
@@ -135,36 +130,19 @@ std::optional<std::string> SshServer::start() {
   return std::nullopt;
 }
 
-class SshBoardTest : public ::testing::Test {
+class SshBoardTest : public PhoneBookSession {
  protected:
   void SetUp() override {
-    suite::testing::requireEndToEnd({kDuat, kMenu}, {"ssh", "ssh-keygen"});
-    files.writeFile("state.txt", suite::testing::stateFileText(suite::testing::withUsualColors({})));
+    PhoneBookSession::SetUp();
+    if (!IsSkipped()) suite::testing::requireEndToEnd({}, {"ssh", "ssh-keygen"});
   }
-  ::testing::AssertionResult shows(const std::vector<std::string>& keys, const std::string& shown) {
-    tmux.sendKeys(keys);
-    if (tmux.waitFor(shown, std::chrono::seconds(20))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << shown << "\" on\n" << tmux.screen();
-  }
-
-  suite::testing::TestPlatform files;
-  suite::testing::TmuxDriver tmux;
 };
 
 TEST_F(SshBoardTest, ABoardOverSshReachesTheScreenAndTheCaptureAndTheHangUpEndsBothSides) {
   SshServer server(files.dir() / "ssh");
   ASSERT_NO_FATAL_FAILURE(suite::testing::requireEndToEndPiece(server.missing()));
   if (IsSkipped()) return;
-  files.writeFile("avphone.dat", "555-0201 " + server.entry() + "\n");
-  fs::permissions(files.dir() / "avphone.dat", fs::perms::owner_read | fs::perms::owner_write);
-  StoredSettings settings;
-  entryOf(settings.dialingDirectory, 1).name = fitted("Test board", kNameWidth);
-  entryOf(settings.dialingDirectory, 1).telephone = fitted("555-0201", kTelephoneWidth);
-  files.writeFile("avduat.dat", settingsFileBytes(settings));
-  ASSERT_TRUE(tmux.start("/bin/sh", {"-c", "exec " + kDuat + " state.txt 2>stderr.txt"}, files.dir(),
-                         {{"AV_COM1", "modem:tcp"}}));
-  ASSERT_TRUE(tmux.waitFor("D U A T   C O M M U N I C A T I O N")) << tmux.screen();
-
+  ASSERT_NO_FATAL_FAILURE(startWith("555-0201 " + server.entry() + "\n", 1));
   ASSERT_TRUE(shows({"Enter"}, "WELCOME TO THE TEST BOARD"))
       << fileText(files.dir() / "ssh" / "sshd.log") << files.readFile("duat.tmp");
   tmux.typeText("hello board");
@@ -177,16 +155,20 @@ TEST_F(SshBoardTest, ABoardOverSshReachesTheScreenAndTheCaptureAndTheHangUpEndsB
        {"CONNECT 1200\r\n", "WELCOME TO THE TEST BOARD\r\n", "BOARD GOT hello board\r\n"})
     EXPECT_NE(capture.find(text), std::string::npos) << text << " is not in\n" << capture;
 
-  ASSERT_TRUE(shows({"M-h"}, "Do you wish to print a DUAT report (Y/N)?"));
-  ASSERT_TRUE(shows({"n"}, "D U A T   C O M M U N I C A T I O N"));
+  // The ssh client, avduat's only child, leads the program's group.
+  const std::vector<int> client = suite::host::runningChildrenOf(tmux.pid());
+  ASSERT_EQ(client.size(), 1U);
+
+  ASSERT_TRUE(hangUp());
+  EXPECT_TRUE(waitUntil([&] { return suite::host::runningProcessesOfGroup(client[0]).empty(); },
+                        std::chrono::seconds(3)))
+      << "the ssh client outlived the hang-up";
   EXPECT_TRUE(suite::host::zombieChildrenOf(tmux.pid()).empty());
   EXPECT_TRUE(waitUntil([&] { return !suite::host::processRunning(board); }, std::chrono::seconds(5)))
       << "the board outlived the hang-up";
   const std::string ended = files.readFile("duat.tmp");
   EXPECT_TRUE(ended.ends_with("\r\nOK\r\nATH0\r\r\nOK\r\n")) << ended;
-  ASSERT_TRUE(shows({"Escape"}, "S U I T E   M E N U"));
-  tmux.sendKeys({"q"});
-  ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+  ASSERT_NO_FATAL_FAILURE(leave());
   EXPECT_EQ(files.readFile("stderr.txt"), "");
 }
 

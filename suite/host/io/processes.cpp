@@ -189,6 +189,12 @@ std::vector<int> runningProcessesOfGroup(int group) {
       [&](const std::vector<std::string>& fields) { return fields[2] == wanted && fields[0] != "Z"; });
 }
 
+std::vector<int> runningChildrenOf(int pid) {
+  const std::string wanted = std::to_string(pid);
+  return processesWhere(
+      [&](const std::vector<std::string>& fields) { return fields[1] == wanted && fields[0] != "Z"; });
+}
+
 std::vector<int> zombieChildrenOf(int pid) {
   const std::string wanted = std::to_string(pid);
   return processesWhere(

@@ -63,7 +63,9 @@ bool processRunning(int pid);
 std::string userName();
 // The processes of a process group that still run (zombies left out).
 std::vector<int> runningProcessesOfGroup(int group);
-// The children of the process that have ended and not been collected.
+// The children of the process that run, and those that have ended and not
+// been collected.
+std::vector<int> runningChildrenOf(int pid);
 std::vector<int> zombieChildrenOf(int pid);
 // Removes path when it is a socket; anything else there is left alone.
 void removeSocket(const std::filesystem::path& path);
