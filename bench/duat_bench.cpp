@@ -64,6 +64,7 @@ void typeKeys(benchmark::State& run, const FloodBench& bench, TypeKeys type) {
 void registerBenchmarks(const FloodBench& bench) {
   for (auto [name, receive] : {std::pair{"flood/avduat", &FloodBench::receiveWithDuat},
                                {"flood/avduat_modem", &FloodBench::receiveThroughTheModem},
+                               {"flood/avduat_program", &FloodBench::receiveFromAProgram},
                                {"flood/picocom", &FloodBench::receiveWithPicocom},
                                {"flood/raw_pair", &FloodBench::receiveOnThePair}}) {
     benchmark::RegisterBenchmark(

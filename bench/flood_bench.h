@@ -45,6 +45,10 @@ class FloodBench {
   // avduat dialing a service on 127.0.0.1 through its built-in modem
   // (AV_COM1=modem:tcp), the service sending the flood once connected.
   FloodResult receiveThroughTheModem() const;
+  // avduat dialing a phone-book number of its built-in modem that starts
+  // "cat FILE" on a pseudo-terminal, FILE the flood (its LFs arrive as CR LF,
+  // as a terminal session delivers them); flood_program.cpp.
+  FloodResult receiveFromAProgram() const;
   // picocom with no mappings, no escape key and a log file.
   FloodResult receiveWithPicocom() const;
   // A reader on the pair's other end itself: what the pair costs at the least.

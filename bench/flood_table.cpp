@@ -72,6 +72,7 @@ void FloodTable::Finalize() {
   if (!floods_.empty()) printFloodTable(GetOutputStream());
   if (floods_.count(kModem) != 0) printModemTable(GetOutputStream());
   if (!keys_.empty()) printKeysTable(GetOutputStream());
+  if (floods_.count("flood/avduat_program") != 0) printProgramTable(GetOutputStream());
   ConsoleReporter::Finalize();
 }
 

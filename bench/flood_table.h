@@ -30,6 +30,8 @@ class FloodTable : public benchmark::ConsoleReporter {
   static constexpr double kModemGoal = 1.0;
   // A key under the flood through the modem: at most twice picocom's time.
   static constexpr double kKeyGoal = 2.0;
+  // A program of the phone book against modem:tcp: at least as fast.
+  static constexpr double kProgramGoal = 1.0;
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
@@ -59,6 +61,10 @@ class FloodTable : public benchmark::ConsoleReporter {
   void printFloodTable(std::ostream& out) const;
   void printModemTable(std::ostream& out) const;
   void printKeysTable(std::ostream& out) const;
+  // The flood from a program of the phone book (family
+  // "flood/avduat_program") against modem:tcp and the pseudo-terminal;
+  // flood_program.cpp.
+  void printProgramTable(std::ostream& out) const;
 
   std::map<std::string, Flood> floods_;
   std::map<std::string, Keys> keys_;

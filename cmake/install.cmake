@@ -55,6 +55,9 @@ install(FILES doc/csv.md doc/install.md doc/keys.md doc/logbook-files.md doc/mod
 install(FILES doc/pictures/duat-briefing.png doc/pictures/duat-dial.png doc/pictures/export-listing.png
   doc/pictures/export-selection.png doc/pictures/logbook.png doc/pictures/menu.png doc/pictures/print-selection.png
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc/pictures)
+# The phone-book examples of avduat's built-in modem: a weather briefing
+# program and the entries that start it and an SSH board.
+install(FILES doc/examples/avphone.dat doc/examples/weather-briefing DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # The demo's navigation data, which avdemo builds the libraries from.
 install(FILES data/airports.csv data/users.csv data/vors.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
 

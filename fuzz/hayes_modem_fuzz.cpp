@@ -20,6 +20,11 @@ struct CheckedNetwork : suite::modem::ModemNetwork {
     fuzz::expect(!target.host.empty() && target.port >= 1 && target.port <= 65535, "a dial names a host");
     dialing = true;
   }
+  void startProgram(const suite::modem::ProgramCall& call) override {
+    fuzz::expect(!dialing && !up, "one connection at a time");
+    fuzz::expect(call.words.empty() != call.refusal.empty(), "a program named, or why not");
+    dialing = true;
+  }
   void send(std::string_view) override { fuzz::expect(up, "bytes go only on a connection that is up"); }
   void close() override {
     dialing = up = false;

@@ -21,9 +21,14 @@ constexpr auto kStartLimit = std::chrono::seconds(10);
 constexpr std::string_view kHeaderEnd = "\r\n \r\n";
 
 // The state file and the settings file in directory, before the program starts.
-const fs::path& withFiles(const fs::path& directory, const std::string& settingsFile) {
+const fs::path& withFiles(const fs::path& directory, const std::string& settingsFile,
+                          const std::string& phoneBook) {
   std::ofstream(directory / "state.txt") << stateFileText({.textColor = 7, .backgroundColor = 1});
   std::ofstream(directory / "avduat.dat", std::ios::binary) << settingsFile;
+  if (!phoneBook.empty()) {
+    std::ofstream(directory / "avphone.dat", std::ios::binary) << phoneBook;
+    fs::permissions(directory / "avphone.dat", fs::perms::owner_read | fs::perms::owner_write);
+  }
   return directory;
 }
 
@@ -91,7 +96,7 @@ std::string LineFlood::failure() {
 }
 
 DuatTerminal::DuatTerminal(const fs::path& program, const std::string& settingsFile,
-                           const std::vector<std::string>& environment)
+                           const std::vector<std::string>& environment, const std::string& phoneBook)
     : program_(
           program, {"avduat", "state.txt"},
           [&] {
@@ -99,7 +104,7 @@ DuatTerminal::DuatTerminal(const fs::path& program, const std::string& settingsF
             if (ownsLine(environment)) all.push_back("AV_COM1=" + line_.devicePath());
             return programEnvironment(all);
           }(),
-          withFiles(directory_.path(), settingsFile), screen_) {
+          withFiles(directory_.path(), settingsFile, phoneBook), screen_) {
   if (!waitUntil([&] { return screen_.rowHolds(1, U"D U A T   C O M M U N I C A T I O N"); }, kStartLimit))
     throw std::runtime_error("no dial screen:\n" + screen_.shown());
   screen_.type("\r");

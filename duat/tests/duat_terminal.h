@@ -64,14 +64,15 @@ class LineFlood {
 
 // avduat started in a new temporary directory on a screen of its own, with
 // a pseudo-terminal as serial port 1 (unless the environment sets AV_COM1)
-// and the settings file given (its selected entry the one dialed), then
-// taken to its terminal with Enter.
+// and the settings file given (its selected entry the one dialed) and, when
+// given, the phone book of the built-in modem (avphone.dat, this user's
+// alone), then taken to its terminal with Enter.
 // Throws std::runtime_error, with the screen, when the terminal does not
 // come up with the capture file's header written.
 class DuatTerminal {
  public:
   DuatTerminal(const std::filesystem::path& program, const std::string& settingsFile,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, const std::string& phoneBook = {});
 
   suite::host::PseudoTerminal& line() { return line_; }
   ProgramScreen& screen() { return screen_; }

@@ -34,7 +34,10 @@ std::optional<std::string> missingPiece(const std::vector<std::filesystem::path>
 
 void requireEndToEnd(const std::vector<std::filesystem::path>& programs,
                      const std::vector<std::string>& tools) {
-  const std::optional<std::string> missing = missingPiece(programs, tools);
+  requireEndToEndPiece(missingPiece(programs, tools));
+}
+
+void requireEndToEndPiece(const std::optional<std::string>& missing) {
   if (!missing) return;
   if (underContinuousIntegration()) {
     FAIL() << *missing << "; CI is set, and there every end-to-end test must run";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,8 @@ namespace suite::testing {
 // end-to-end test.
 void requireEndToEnd(const std::vector<std::filesystem::path>& programs,
                      const std::vector<std::string>& tools = {});
+// The same for a piece the test found missing itself (a server that would
+// not start): skipped with the reason, or failed under CI.
+void requireEndToEndPiece(const std::optional<std::string>& missing);
 
 }  // namespace suite::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace suite::modem {
 namespace {
@@ -76,36 +77,82 @@ std::optional<DialTarget> hostAndPort(std::string_view text) {
   return target;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+constexpr std::string_view kProgramPrefix = "exec:";
+
 }  // namespace
+
+ProgramCall splitProgramWords(std::string_view text) {
+  ProgramCall call;
+  std::string word;
+  bool inWord = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\0') return {{}, "a NUL byte"};
+    if (isBlank(c)) {
+      if (inWord) call.words.push_back(std::exchange(word, std::string()));
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == '\\') {
+      if (++at == text.size()) return {{}, "a backslash at the end"};
+      word += text[at];
+    } else if (c == '\'' || c == '"') {
+      for (++at; at < text.size() && text[at] != c; ++at) {
+        if (text[at] == '\0') return {{}, "a NUL byte"};
+        if (c == '"' && text[at] == '\\' && at + 1 < text.size() &&
+            (text[at + 1] == '"' || text[at + 1] == '\\'))
+          ++at;
+        word += text[at];
+      }
+      if (at == text.size()) return {{}, std::string("an unterminated quote (") + c + ")"};
+    } else {
+      word += c;
+    }
+  }
+  if (inWord) call.words.push_back(word);
+  if (call.words.empty()) return {{}, "no program named"};
+  return call;
+}
 
 PhoneBook PhoneBook::fromText(std::string_view text) {
   PhoneBook book;
-  while (!text.empty()) {
+  for (int lineNumber = 1; !text.empty(); ++lineNumber) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    const auto word = [&line, &blank] {
-      while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    const auto skipBlanks = [&line] {
+      while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+    };
+    const auto word = [&line, &skipBlanks] {
+      skipBlanks();
       std::size_t length = 0;
-      while (length < line.size() && !blank(line[length])) ++length;
+      while (length < line.size() && !isBlank(line[length])) ++length;
       const std::string_view found = line.substr(0, length);
       line.remove_prefix(length);
       return found;
     };
     const std::string_view number = word();
-    const std::string_view host = word();
     if (number.empty() || number.starts_with('#') ||
         !std::all_of(number.begin(), number.end(), isNumberCharacter))
       continue;
     const std::string digits = digitsOf(number);
-    const std::optional<DialTarget> target = hostAndPort(host);
-    if (!digits.empty() && target) book.entries_.emplace(digits, *target);
+    if (digits.empty()) continue;
+    skipBlanks();
+    if (line.starts_with(kProgramPrefix)) {
+      ProgramCall call = splitProgramWords(line.substr(kProgramPrefix.size()));
+      if (!call.refusal.empty()) call.refusal = "line " + std::to_string(lineNumber) + ": " + call.refusal;
+      book.entries_.emplace(digits, std::move(call));
+      continue;
+    }
+    if (const std::optional<DialTarget> target = hostAndPort(word())) book.entries_.emplace(digits, *target);
   }
   return book;
 }
 
-std::optional<DialTarget> PhoneBook::find(std::string_view digits) const {
+std::optional<PhoneBook::Entry> PhoneBook::find(std::string_view digits) const {
   const auto found = entries_.find(digits);
   if (found == entries_.end()) return std::nullopt;
   return found->second;
@@ -132,14 +179,25 @@ DialLookup lookUpDialString(std::string_view dialString, const PhoneBook& book) 
     --code;
   text.erase(0, code);
   if (text.empty()) return {};
+  DialLookup lookup;
   if (isTelephoneNumber(text)) {
-    const std::optional<DialTarget> target = book.find(digitsOf(text));
-    if (!target) return {DialLookup::Outcome::notInPhoneBook, {}};
-    return {DialLookup::Outcome::host, *target};
+    const std::optional<PhoneBook::Entry> entry = book.find(digitsOf(text));
+    if (!entry) {
+      lookup.outcome = DialLookup::Outcome::notInPhoneBook;
+    } else if (const auto* program = std::get_if<ProgramCall>(&*entry)) {
+      lookup.outcome = DialLookup::Outcome::program;
+      lookup.program = *program;
+    } else {
+      lookup.outcome = DialLookup::Outcome::host;
+      lookup.target = std::get<DialTarget>(*entry);
+    }
+    return lookup;
   }
-  const std::optional<DialTarget> target = hostAndPort(text);
-  if (!target) return {};
-  return {DialLookup::Outcome::host, *target};
+  if (const std::optional<DialTarget> target = hostAndPort(text)) {
+    lookup.outcome = DialLookup::Outcome::host;
+    lookup.target = *target;
+  }
+  return lookup;
 }
 
 }  // namespace suite::modem

@@ -245,12 +245,18 @@ void HayesModem::dial(std::string_view dialString) {
   switch (lookup.outcome) {
     case DialLookup::Outcome::bad: result("ERROR"); return;
     case DialLookup::Outcome::notInPhoneBook: result("NO CARRIER"); return;
-    case DialLookup::Outcome::host: break;
+    case DialLookup::Outcome::host:
+    case DialLookup::Outcome::program: break;
   }
   state_ = State::dialing;
   dialedPort_ = lookup.target.port;
+  dialedProgram_ = lookup.outcome == DialLookup::Outcome::program;
   dialDeadlineMs_ = nowMs_ + std::int64_t{registers_[7]} * 1000;
-  network_.connect(lookup.target);
+  if (dialedProgram_) {
+    network_.startProgram(lookup.program);
+  } else {
+    network_.connect(lookup.target);
+  }
 }
 
 void HayesModem::hangUp() {
@@ -266,8 +272,10 @@ void HayesModem::connected(std::int64_t nowMs) {
   if (state_ != State::dialing) return;
   state_ = State::online;
   connection_ = true;
-  stream_ = std::make_unique<TelnetStream>(
-      dialedPort_ == kTelnetPort ? TelnetStream::Start::telnet : TelnetStream::Start::rawUnlessNegotiated);
+  const TelnetStream::Start start = dialedProgram_               ? TelnetStream::Start::raw
+                                    : dialedPort_ == kTelnetPort ? TelnetStream::Start::telnet
+                                                                 : TelnetStream::Start::rawUnlessNegotiated;
+  stream_ = std::make_unique<TelnetStream>(start);
   lastTypedMs_ = nowMs;
   result("CONNECT " + std::to_string(lineSpeed_));
 }

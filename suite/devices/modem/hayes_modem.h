@@ -23,6 +23,9 @@ class ModemNetwork {
   virtual ~ModemNetwork() = default;
   // Starts a connection to target.
   virtual void connect(const DialTarget& target) = 0;
+  // Starts the program of a phone-book entry as the far end (or, for an
+  // entry with a refusal, tells why none is started and fails the dial).
+  virtual void startProgram(const ProgramCall& call) = 0;
   // Sends bytes on the open connection.
   virtual void send(std::string_view bytes) = 0;
   // Closes the connection, or gives up the dial under way; nothing when
@@ -52,10 +55,11 @@ class ModemNetwork {
 // not in the phone book), BUSY (the far end refused the call), NO ANSWER
 // (S7 seconds passed).
 //
-// Online, every byte goes both ways through the connection's TelnetStream;
-// a far end that breaks its protocol is hung up on with NO CARRIER, and so
-// is one that takes none of what waits for it for S7 seconds (online or in
-// command mode with the connection kept).
+// Online, every byte goes both ways through the connection's TelnetStream
+// (a program's bytes pass unchanged, never as telnet); a far end that breaks
+// its protocol is hung up on with NO CARRIER, and so is one that takes none
+// of what waits for it for S7 seconds (online or in command mode with the
+// connection kept).
 // Three escape characters after a guard time of silence, each within the
 // guard time of the last, and then a guard time of silence return to command
 // mode with OK, the connection kept (ATO goes back, ATH closes it); the
@@ -126,6 +130,7 @@ class HayesModem {
   std::int64_t lastEscapeMs_ = 0;
   int heldEscapes_ = 0;
   int dialedPort_ = 23;
+  bool dialedProgram_ = false;
 };
 
 }  // namespace suite::modem

@@ -35,7 +35,10 @@ bool opensNegotiation(unsigned char command) { return command >= TELNET_WILL && 
 
 }  // namespace
 
-TelnetStream::TelnetStream(Start start) : mode_(start == Start::telnet ? Mode::telnet : Mode::undecided) {
+TelnetStream::TelnetStream(Start start)
+    : mode_(start == Start::telnet ? Mode::telnet
+            : start == Start::raw  ? Mode::raw
+                                   : Mode::undecided) {
   if (mode_ == Mode::telnet) startTelnet();
 }
 

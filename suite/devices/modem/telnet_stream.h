@@ -24,7 +24,8 @@ namespace suite::modem {
 // connection carries every byte unchanged both ways.
 class TelnetStream {
  public:
-  enum class Start { telnet, rawUnlessNegotiated };
+  // raw: every byte unchanged both ways, whatever the far end sends.
+  enum class Start { telnet, rawUnlessNegotiated, raw };
   explicit TelnetStream(Start start);
   ~TelnetStream();
   TelnetStream(const TelnetStream&) = delete;

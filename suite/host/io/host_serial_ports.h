@@ -16,12 +16,15 @@ class HostSerialPorts : public SerialPorts {
   explicit HostSerialPorts(SerialDevices devices, int writeLimitMs = PosixSerialPorts::kWriteLimitMs);
 
   Opened open(const SerialLine& line) override;
-  // What the user should be told at the end (PosixSerialPorts::notes).
-  const std::vector<std::string>& notes() const { return devices_.notes(); }
+  // What the user should be told at the end: the devices'
+  // (PosixSerialPorts::notes), then the built-in modem's (a phone book or
+  // an entry of it refused, a program that could not start).
+  std::vector<std::string> notes() const;
 
  private:
   PosixSerialPorts devices_;
   int writeLimitMs_;
+  std::vector<std::string> modemNotes_;
 };
 
 }  // namespace suite::host

@@ -1,6 +1,7 @@
 #include "suite/host/io/processes.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -155,15 +156,68 @@ int processId() { return static_cast<int>(::getpid()); }
 
 void signalChildEnded(int pid) { ::kill(static_cast<pid_t>(pid), SIGCHLD); }
 
-double cpuSeconds(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+namespace {
+
+// The fields of /proc/PID/stat after the command name (which is in
+// parentheses and may hold blanks): the state first, then the parent, the
+// process group ...; none when there is no such process.
+std::vector<std::string> statFields(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
   const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // The fields after the command name, which is in parentheses and may hold blanks.
   const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0.0;
+  if (close == std::string::npos || close + 2 > stat.size()) return {};
   std::stringstream fields(stat.substr(close + 2));
   std::vector<std::string> values;
   for (std::string field; fields >> field;) values.push_back(field);
+  return values;
+}
+
+// The processes whose stat fields pass keep.
+template <typename Keep>
+std::vector<int> processesWhere(Keep keep) {
+  std::vector<int> found;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::vector<std::string> fields = statFields(name);
+    if (fields.size() >= 3 && keep(fields)) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+}  // namespace
+
+bool processRunning(int pid) {
+  const std::vector<std::string> fields = statFields(std::to_string(pid));
+  return !fields.empty() && fields[0] != "Z";
+}
+
+std::string userName() {
+  const passwd* user = ::getpwuid(::geteuid());
+  return user != nullptr && user->pw_name != nullptr ? std::string(user->pw_name) : std::string();
+}
+
+std::vector<int> runningProcessesOfGroup(int group) {
+  const std::string wanted = std::to_string(group);
+  return processesWhere(
+      [&](const std::vector<std::string>& fields) { return fields[2] == wanted && fields[0] != "Z"; });
+}
+
+std::vector<int> runningChildrenOf(int pid) {
+  const std::string wanted = std::to_string(pid);
+  return processesWhere(
+      [&](const std::vector<std::string>& fields) { return fields[1] == wanted && fields[0] != "Z"; });
+}
+
+std::vector<int> zombieChildrenOf(int pid) {
+  const std::string wanted = std::to_string(pid);
+  return processesWhere(
+      [&](const std::vector<std::string>& fields) { return fields[1] == wanted && fields[0] == "Z"; });
+}
+
+double cpuSeconds(int pid) {
+  const std::vector<std::string> values = statFields(std::to_string(pid));
   // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
   if (values.size() < 13) return 0.0;
   const double ticks = static_cast<double>(std::stoll(values[11]) + std::stoll(values[12]));

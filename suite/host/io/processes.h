@@ -33,8 +33,9 @@ ProcessOutput runCapturingOutput(const std::filesystem::path& program,
 // Starts program (a path) with arguments (its own name first) and exactly the
 // environment given, in directory, as the leader of a session of its own
 // whose controlling terminal is terminalDevice (the near end of a
-// pseudo-terminal), which is also its standard input, output and error. Does
-// not wait: the child's id, or -1 when it could not be started.
+// pseudo-terminal), which is also its standard input, output and error, with
+// no signal blocked and every signal at its default. Does not wait: the
+// child's id, or -1 when it could not be started.
 int startOnTerminal(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment, const std::filesystem::path& directory,
                     const std::string& terminalDevice);
@@ -58,6 +59,16 @@ double cpuSeconds(int pid);
 // The most memory the process has held in RAM so far (its high-water
 // resident size), in bytes; 0 when it cannot be told.
 std::size_t peakMemoryBytes(int pid);
+// Whether the process exists and has not ended (a zombie has).
+bool processRunning(int pid);
+// The name of the user this process runs as; empty when it has none.
+std::string userName();
+// The processes of a process group that still run (zombies left out).
+std::vector<int> runningProcessesOfGroup(int group);
+// The children of the process that run, and those that have ended and not
+// been collected.
+std::vector<int> runningChildrenOf(int pid);
+std::vector<int> zombieChildrenOf(int pid);
 // Removes path when it is a socket; anything else there is left alone.
 void removeSocket(const std::filesystem::path& path);
 

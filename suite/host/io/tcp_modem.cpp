@@ -17,8 +17,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +26,8 @@
 #include <vector>
 
 #include "suite/devices/modem/hayes_modem.h"
+#include "suite/host/io/phone_book_file.h"
+#include "suite/host/io/program_line.h"
 
 namespace suite::host {
 namespace {
@@ -36,6 +36,7 @@ using failure::kDeviceIoError;
 using failure::kDeviceTimeout;
 using suite::modem::DialFailure;
 using suite::modem::DialTarget;
+using suite::modem::ProgramCall;
 
 // What the far end may have sent and not yet been passed on, at most.
 constexpr std::size_t kReceiveChunk = 4096;
@@ -125,9 +126,15 @@ struct Lookup {
   std::vector<Address> addresses;
 };
 
+// What the user is told when the program ends, each thing once.
+void addNote(std::vector<std::string>* notes, const std::string& text) {
+  if (notes != nullptr && std::find(notes->begin(), notes->end(), text) == notes->end())
+    notes->push_back(text);
+}
+
 class TcpModemPort : public SerialPort {
  public:
-  TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs);
+  TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs, std::vector<std::string>* notes);
   ~TcpModemPort() override { close(); }
   TcpModemPort(const TcpModemPort&) = delete;
   TcpModemPort& operator=(const TcpModemPort&) = delete;
@@ -144,6 +151,7 @@ class TcpModemPort : public SerialPort {
   struct Network : suite::modem::ModemNetwork {
     explicit Network(TcpModemPort& owner) : port(owner) {}
     void connect(const DialTarget& target) override { port.connect(target); }
+    void startProgram(const ProgramCall& call) override { port.startProgram(call); }
     void send(std::string_view bytes) override { port.send(bytes); }
     void close() override { port.hangUpNetwork(); }
     std::optional<std::int64_t> stalledSinceMs() const override { return port.stalledSinceMs_; }
@@ -153,6 +161,13 @@ class TcpModemPort : public SerialPort {
   void connect(const DialTarget& target);
   void send(std::string_view bytes);
   void hangUpNetwork();
+
+  // The far end: the socket, or the terminal of a program of the phone book.
+  int farEnd() const { return program_ != nullptr ? program_->terminal() : socket_; }
+  ssize_t sendSome(std::string_view bytes);
+  ssize_t receiveSome(char* buffer, std::size_t size);
+  void startProgram(const ProgramCall& call);
+  void programNews();
 
   void lookupFinished();
   void tryNextAddress();
@@ -190,14 +205,22 @@ class TcpModemPort : public SerialPort {
   std::optional<std::int64_t> stalledSinceMs_;  // while bytes wait, since the far end last took any
   // One chunk of the far end's, read into the same place every time.
   std::array<char, kReceiveChunk> received_{};
+  int speed_;
+  std::vector<std::string>* notes_;
+  std::unique_ptr<ProgramLine> program_;
+  bool programNews_ = false;   // a program started or refused, for the modem at the next read
+  bool programEnded_ = false;  // its end seen: what its terminal holds is the last
 };
 
-TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs)
+TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs,
+                           std::vector<std::string>* notes)
     : modem_(network_, std::move(book), speed),
       writeLimitMs_(writeLimitMs),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+      timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      speed_(speed),
+      notes_(notes) {
   if (!ready()) return;
   bool wakeWatched = false;
   bool timerWatched = false;
@@ -228,6 +251,15 @@ void TcpModemPort::connect(const DialTarget& target) {
 }
 
 void TcpModemPort::hangUpNetwork() {
+  if (program_ != nullptr) {
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, program_->terminal(), nullptr);
+    if (program_->endDescriptor() >= 0)
+      ::epoll_ctl(epoll_, EPOLL_CTL_DEL, program_->endDescriptor(), nullptr);
+    socketWatched_ = false;
+    program_.reset();
+  }
+  programNews_ = false;
+  programEnded_ = false;
   if (lookup_ != nullptr) {
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, lookup_->done, nullptr);
     lookupWatched_ = false;
@@ -320,9 +352,8 @@ void TcpModemPort::send(std::string_view bytes) {
 // far end has gone (the modem is told). What was sent is passed over, and
 // given back once it is a backlog's worth, so a send never moves what waits.
 bool TcpModemPort::flushOutgoing() {
-  while (waitingToSend() > 0 && socket_ >= 0 && !connecting_) {
-    const ssize_t sent =
-        ::send(socket_, outgoing_.data() + outgoingSent_, waitingToSend(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (waitingToSend() > 0 && farEnd() >= 0 && !connecting_) {
+    const ssize_t sent = sendSome({outgoing_.data() + outgoingSent_, waitingToSend()});
     if (sent > 0) {
       outgoingSent_ += static_cast<std::size_t>(sent);
       stalledSinceMs_ = steadyMs();
@@ -347,10 +378,10 @@ bool TcpModemPort::flushOutgoing() {
 // Waits until what waits for the far end is within the backlog; false when
 // deadlineMs came first.
 bool TcpModemPort::waitForRoom(std::int64_t deadlineMs) {
-  while (waitingToSend() > kSendBacklog && socket_ >= 0) {
+  while (waitingToSend() > kSendBacklog && farEnd() >= 0) {
     const std::int64_t left = deadlineMs - steadyMs();
     if (left <= 0) return false;
-    pollfd writable{socket_, POLLOUT, 0};
+    pollfd writable{farEnd(), POLLOUT, 0};
     if (::poll(&writable, 1, static_cast<int>(left)) < 0 && errno != EINTR) return false;
     if (!flushOutgoing()) return true;
   }
@@ -358,20 +389,21 @@ bool TcpModemPort::waitForRoom(std::int64_t deadlineMs) {
 }
 
 void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
-  if (socket_ < 0 || connecting_) return;
+  if (farEnd() < 0 || connecting_) return;
   if (!modem_.online()) {
     // In command mode the far end's bytes wait; only its going is noticed.
-    pollfd gone{socket_, 0, 0};
-    if (::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) modem_.farEndClosed(steadyMs());
+    pollfd gone{farEnd(), 0, 0};
+    if ((::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) || programEnded_)
+      modem_.farEndClosed(steadyMs());
     return;
   }
   if (modem_.waitingForTerminal() >= maxBytes || waitingToSend() >= kReadWhileWaitingBelow) return;
   ssize_t got = 0;
-  do got = ::recv(socket_, received_.data(), std::min(maxBytes, received_.size()), MSG_DONTWAIT);
+  do got = receiveSome(received_.data(), std::min(maxBytes, received_.size()));
   while (got < 0 && errno == EINTR);
   if (got > 0) {
     modem_.fromFarEnd({received_.data(), static_cast<std::size_t>(got)}, steadyMs());
-  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || programEnded_) {
     modem_.farEndClosed(steadyMs());
   }
 }
@@ -392,6 +424,7 @@ int TcpModemPort::read(std::string& bytes, std::size_t maxBytes) {
     }
     if (finished) lookupFinished();
   }
+  programNews();
   if (socket_ >= 0 && connecting_) checkConnecting();
   flushOutgoing();
   receiveFromFarEnd(std::min(maxBytes, kReceiveChunk));
@@ -421,7 +454,8 @@ int TcpModemPort::drain() {
 // The descriptor made to tell what is next: bytes for the terminal, the
 // modem's next time, and what the connection is awaited for.
 void TcpModemPort::update() {
-  if (modem_.waitingForTerminal() > 0 && !woken_) {
+  // A program that has ended is looked at again until its last bytes are in.
+  if ((modem_.waitingForTerminal() > 0 || programNews_ || programEnded_) && !woken_) {
     const std::uint64_t one = 1;
     woken_ = ::write(wake_, &one, sizeof one) == sizeof one;
   }
@@ -435,7 +469,7 @@ void TcpModemPort::update() {
     ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &when, nullptr);
     armedMs_ = due;
   }
-  if (socket_ >= 0) {
+  if (farEnd() >= 0) {
     std::uint32_t events = 0;
     if (connecting_ || waitingToSend() > 0) events |= EPOLLOUT;
     if (!connecting_ && modem_.online() && modem_.waitingForTerminal() < kReceiveChunk &&
@@ -447,7 +481,7 @@ void TcpModemPort::update() {
 
 void TcpModemPort::watchSocket(std::uint32_t events) {
   if (socketWatched_ && events == socketEvents_) return;
-  watch(socket_, events, socketWatched_);
+  watch(farEnd(), events, socketWatched_);
   socketEvents_ = events;
 }
 
@@ -460,18 +494,57 @@ void TcpModemPort::close() {
   closeDescriptor(epoll_);
 }
 
-suite::modem::PhoneBook readPhoneBook(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return suite::modem::PhoneBook::fromText(text);
+ssize_t TcpModemPort::sendSome(std::string_view bytes) {
+  if (program_ != nullptr) return program_->write(bytes);
+  return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+ssize_t TcpModemPort::receiveSome(char* buffer, std::size_t size) {
+  if (program_ != nullptr) return program_->read(buffer, size);
+  return ::recv(socket_, buffer, size, MSG_DONTWAIT);
+}
+
+// The program is started at once; the modem hears of it (CONNECT, or NO
+// CARRIER with the reason noted) at the next read.
+void TcpModemPort::startProgram(const ProgramCall& call) {
+  hangUpNetwork();
+  programNews_ = true;
+  if (!call.refusal.empty()) {
+    addNote(notes_, std::string(kPhoneBookFile) + " " + call.refusal + ": nothing is started");
+    return;
+  }
+  ProgramLine::Started started = ProgramLine::start(call.words, speed_);
+  if (started.line == nullptr) {
+    addNote(notes_, std::string(kPhoneBookFile) + ": " + started.failure);
+    return;
+  }
+  program_ = std::move(started.line);
+  socketWatched_ = false;
+  if (program_->endDescriptor() >= 0) {
+    bool endWatched = false;
+    watch(program_->endDescriptor(), EPOLLIN, endWatched);
+  }
+}
+
+void TcpModemPort::programNews() {
+  if (std::exchange(programNews_, false)) {
+    if (program_ != nullptr) {
+      modem_.connected(steadyMs());
+    } else {
+      modem_.dialFailed(DialFailure::unreachable, steadyMs());
+    }
+  }
+  // Its end descriptor goes with the look that finds it ended.
+  if (program_ != nullptr && !programEnded_) programEnded_ = program_->ended();
 }
 
 }  // namespace
 
 SerialPorts::Opened openTcpModem(const SerialLine& line, const std::filesystem::path& phoneBook,
-                                 int writeLimitMs) {
-  auto port = std::make_unique<TcpModemPort>(readPhoneBook(phoneBook), line.speed, writeLimitMs);
+                                 int writeLimitMs, std::vector<std::string>* notes) {
+  PhoneBookFile book = readPhoneBookFile(phoneBook);
+  if (!book.refusal.empty()) addNote(notes, book.refusal);
+  auto port = std::make_unique<TcpModemPort>(std::move(book.book), line.speed, writeLimitMs, notes);
   if (!port->ready()) return {nullptr, kDeviceIoError};
   return {std::move(port), 0};
 }

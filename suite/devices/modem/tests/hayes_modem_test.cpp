@@ -13,10 +13,12 @@ constexpr int kSpeed = 2400;
 
 struct FakeNetwork : ModemNetwork {
   void connect(const DialTarget& target) override { dialed.push_back(target); }
+  void startProgram(const ProgramCall& call) override { programs.push_back(call); }
   void send(std::string_view bytes) override { sent += bytes; }
   void close() override { ++closes; }
   std::optional<std::int64_t> stalledSinceMs() const override { return stalled; }
   std::vector<DialTarget> dialed;
+  std::vector<ProgramCall> programs;
   std::string sent;
   int closes = 0;
   std::optional<std::int64_t> stalled;
@@ -326,6 +328,25 @@ TEST_F(HayesModemTest, TheEscapeNeedsItsGuardTimesAndIsNeverSent) {
   other.fromTerminal("a+++***", 10);
   EXPECT_FALSE(other.online()) << "S2 names the escape, S12=0 needs no quiet";
   EXPECT_EQ(net.sent, "a+++");
+}
+
+TEST_F(HayesModemTest, APhoneBookProgramIsAFarEndOfRawBytesNeverTelnet) {
+  const PhoneBook book = PhoneBook::fromText("555-0201 exec: ssh -t user@bbs.example.org\n");
+  HayesModem caller(network, book, 2400);
+  caller.fromTerminal("ATDT555-0201\r", 0);
+  ASSERT_EQ(network.programs, (std::vector<ProgramCall>{{{"ssh", "-t", "user@bbs.example.org"}, ""}}));
+  EXPECT_TRUE(network.dialed.empty());
+  caller.connected(10);
+  EXPECT_EQ(caller.takeForTerminal(1000), "ATDT555-0201\r\r\nCONNECT 2400\r\n");
+  // What would open a telnet negotiation, and the byte 255 typed: unchanged.
+  const std::string negotiation = "\xff\xfd\x01\xff\xfb\x03login: ";
+  caller.fromFarEnd(negotiation, 20);
+  EXPECT_EQ(caller.takeForTerminal(1000), negotiation);
+  caller.fromTerminal("\xff\r", 30);
+  EXPECT_EQ(network.sent, "\xff\r");
+  caller.farEndClosed(40);
+  EXPECT_EQ(caller.takeForTerminal(1000), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(network.closes, 1);
 }
 
 }  // namespace
