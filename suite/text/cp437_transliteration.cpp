@@ -7,6 +7,7 @@
 #include <cwctype>
 
 #include "suite/text/cp437.h"
+#include "suite/text/utf8.h"
 
 namespace suite {
 namespace {
@@ -15,60 +16,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // ASCII letters in capitals, whatever the locale.
 char32_t asciiCapital(char32_t code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
-
-// The next character of UTF-8 text at position (moved past it), or nothing
-// when the bytes there do not spell one (position is then left as it was).
-std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& position) {
-  const auto first = static_cast<unsigned char>(text[position]);
-  int extra = 0;
-  char32_t code = 0;
-  if (first < 0x80) {
-    ++position;
-    return first;
-  }
-  if ((first & 0xE0) == 0xC0) {
-    extra = 1;
-    code = first & 0x1F;
-  } else if ((first & 0xF0) == 0xE0) {
-    extra = 2;
-    code = first & 0x0F;
-  } else if ((first & 0xF8) == 0xF0) {
-    extra = 3;
-    code = first & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (position + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[position + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-  if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-  position += static_cast<std::size_t>(extra) + 1;
-  return code;
-}
-
-std::string utf8Of(char32_t code) {
-  std::string text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (code >> 18));
-    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return text;
-}
 
 // The C.UTF-8 locale and a UTF-8 to ASCII//TRANSLIT converter, one a thread
 // (a converter keeps state and is not shared). glibc reads the
@@ -95,7 +42,8 @@ class Transliterator {
   std::optional<std::string> ascii(char32_t code) {
     if (locale_ == static_cast<locale_t>(nullptr) || converter_ == kNoConverter) return std::nullopt;
     const locale_t previous = uselocale(locale_);
-    std::string input = utf8Of(code);
+    std::string input;
+    appendUtf8(input, code);
     char output[32];
     char* in = input.data();
     std::size_t inLeft = input.size();
@@ -130,7 +78,7 @@ std::u32string utf8CharactersReplacing(std::string_view text, bool& valid) {
   std::u32string characters;
   std::size_t position = 0;
   while (position < text.size()) {
-    if (const std::optional<char32_t> code = nextCharacter(text, position)) {
+    if (const std::optional<char32_t> code = nextUtf8Character(text, position)) {
       characters += *code;
     } else {
       characters += kReplacement;
