@@ -22,6 +22,10 @@ std::string dialNumber(const DirectoryEntry& entry);
 // What dials the modem: prefix, number and carriage return, then the
 // carriage return that ends the line.
 std::string dialCommand(std::string_view prefix, std::string_view number);
+// What hangs the modem up: the escape to command mode, sent between two
+// quiet pauses of the guard time, then the hang-up command.
+inline constexpr std::string_view kEscapeToCommandMode = "+++";
+inline constexpr std::string_view kHangUpCommand = "ATH0\r";
 // Whether a dialing text holds a control character (a byte below 32): the
 // modem would take it as the end of the command and the rest as commands of
 // their own, so such a text is never sent.

@@ -126,9 +126,9 @@ void Connection::hangUp() {
   console.locate(row, column);
   receive();
   guardPause();
-  send("+++");
+  send(kEscapeToCommandMode);
   guardPause();
-  send("ATH0\r");
+  send(kHangUpCommand);
   fail(port_->drain());
   receive();
   watch_.reset();
