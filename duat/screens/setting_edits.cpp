@@ -1,3 +1,4 @@
+// The DUAT dial screen's setting edits (B, S, T, D), declared in dial_screen.h.
 #include <initializer_list>
 #include <string>
 

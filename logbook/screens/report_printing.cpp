@@ -1,3 +1,5 @@
+// printReport, declared in logbook_report.h: the printing screen, Esc's stop choice and the report sent to
+// the printer.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The print selection's criterion changes (C), members of PrintSelectionScreen in print_selection.h.
 #include <array>
 #include <string_view>
 
