@@ -6,6 +6,7 @@
 
 #include "logbook/csv/csv_text.h"
 #include "logbook/csv/foreflight_template.h"
+#include "logbook/csv/source_flights.h"
 
 namespace logbook::csv {
 namespace {
@@ -21,6 +22,18 @@ std::string hours(const ExportedFlight& flight, HourColumn column) {
 std::string routeText(const ExportedFlight& flight) { return flight.route ? flight.route->text : ""; }
 
 }  // namespace
+
+std::string suiteCsv(const std::vector<ExportedFlight>& flights) {
+  std::string csv = csvRow(kSuiteHeaders);
+  for (const ExportedFlight& flight : flights) {
+    std::vector<std::string> row = {flight.date, std::to_string(flight.slot), flight.aircraftName};
+    for (int column = kSel; column < kTotal; ++column)
+      row.push_back(hours(flight, static_cast<HourColumn>(column)));
+    row.push_back(flight.remarks);
+    csv += csvRow(row);
+  }
+  return csv;
+}
 
 std::string myFlightbookCsv(const std::vector<ExportedFlight>& flights, IfrColumn ifr) {
   std::string csv = csvRow({"Date", "Tail Number", "Model", "Total Flight Time", "PIC", "Dual Received",

@@ -10,13 +10,17 @@ namespace {
 constexpr std::string_view kColumnHeadings =
     "    SEL    MEL  OTHER    DAY  NIGHT    VFR    IFR    PIC   DUAL  TOTAL";
 
-std::string figuresLine(std::string_view label, const std::array<float, kHourColumns>& figures) {
-  std::string line = suite::textField(label, 24);
+constexpr int kLabelWidth = 24;
+
+}  // namespace
+
+std::string hourHeadingsLine() { return std::string(kLabelWidth, ' ') + std::string(kColumnHeadings) + "\n"; }
+
+std::string hourFiguresLine(std::string_view label, const std::array<float, kHourColumns>& figures) {
+  std::string line = suite::textField(label, kLabelWidth);
   for (const float figure : figures) line += suite::formatHours(figure);
   return line + "\n";
 }
-
-}  // namespace
 
 std::string exportSummary(const LogbookExport& read) {
   std::array<int, kHourColumns> sums{};
@@ -29,10 +33,10 @@ std::string exportSummary(const LogbookExport& read) {
     flights[column] = static_cast<float>(sums[column]) / 10.0F;
     carried[column] = read.profile.hourTotals[column] - flights[column];
   }
-  return std::to_string(read.flights.size()) + " flight(s) written.\n" + std::string(24, ' ') +
-         std::string(kColumnHeadings) + "\n" + figuresLine("Sums of the flights", flights) +
-         figuresLine("Totals of " + read.files.profileFile, read.profile.hourTotals) +
-         figuresLine("Carried forward", carried) +
+  return std::to_string(read.flights.size()) + " flight(s) written.\n" + hourHeadingsLine() +
+         hourFiguresLine("Sums of the flights", flights) +
+         hourFiguresLine("Totals of " + read.files.profileFile, read.profile.hourTotals) +
+         hourFiguresLine("Carried forward", carried) +
          "The hours carried forward were logged before the first flight of the log:\n"
          "enter them as the starting totals of the new logbook.\n";
 }

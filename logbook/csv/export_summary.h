@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "logbook/csv/logbook_export.h"
 
@@ -11,5 +13,10 @@ namespace logbook::csv {
 // "pl.dat", and the difference, which is what was carried forward before the
 // first logged flight: the starting totals to enter in the new logbook.
 std::string exportSummary(const LogbookExport& read);
+
+// The headings of the ten columns, and one line of figures under them with
+// its label in front, as the summaries print them.
+std::string hourHeadingsLine();
+std::string hourFiguresLine(std::string_view label, const std::array<float, kHourColumns>& figures);
 
 }  // namespace logbook::csv

@@ -46,38 +46,45 @@ void readFlights(std::string_view bytes, const suite::SuiteState& state, Logbook
 
 }  // namespace
 
-LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& state) {
-  LogbookExport read;
+OpenedLogbook openLogbook(suite::Disk& disk, const suite::SuiteState& state) {
+  OpenedLogbook opened;
   if (!keepsFiles(state)) {
-    read.refusal = "the storage option " + suite::optionText(state.storageOption()) +
-                   " of the suite state keeps no logbook files";
-    return read;
+    opened.refusal = "the storage option " + suite::optionText(state.storageOption()) +
+                     " of the suite state keeps no logbook files";
+    return opened;
   }
-  read.files = logbookFilesOf(state);
-  if (disk.readFile(read.files.intentFile).status.error != suite::DiskError::fileNotFound) {
-    read.refusal = "a change of the logbook was cut off (" + read.files.intentFile +
-                   " is there); start the logbook once to finish it";
-    return read;
+  opened.files = logbookFilesOf(state);
+  if (disk.readFile(opened.files.intentFile).status.error != suite::DiskError::fileNotFound) {
+    opened.refusal = "a change of the logbook was cut off (" + opened.files.intentFile +
+                     " is there); start the logbook once to finish it";
+    return opened;
   }
-  ProfileLoad load = loadProfile(disk, read.files.profileFile);
+  ProfileLoad load = loadProfile(disk, opened.files.profileFile);
   if (load.outcome == ProfileLoad::Outcome::firstStart) {
-    read.refusal = "there is no logbook file " + read.files.profileFile;
-    return read;
+    opened.refusal = "there is no logbook file " + opened.files.profileFile;
+    return opened;
   }
   if (load.outcome == ProfileLoad::Outcome::unusable) {
-    read.refusal = "the logbook file " + read.files.profileFile + " cannot be used: " + load.problem;
-    return read;
+    opened.refusal = "the logbook file " + opened.files.profileFile + " cannot be used: " + load.problem;
+    return opened;
   }
-  read.profile = std::move(load.profile);
-  suite::FileBytes log = disk.readFile(read.files.flightLogFile);
-  if (!log.ok()) {
-    if (log.status.error != suite::DiskError::fileNotFound) {
-      read.refusal = "the flight log " + read.files.flightLogFile + " cannot be read: " + log.status.reason;
-      return read;
-    }
-    log.bytes.clear();
+  opened.profile = std::move(load.profile);
+  suite::FileBytes log = disk.readFile(opened.files.flightLogFile);
+  if (!log.ok() && log.status.error != suite::DiskError::fileNotFound) {
+    opened.refusal = "the flight log " + opened.files.flightLogFile + " cannot be read: " + log.status.reason;
+    return opened;
   }
-  readFlights(log.bytes, state, read);
+  if (log.ok()) opened.log = std::move(log.bytes);
+  return opened;
+}
+
+LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& state) {
+  LogbookExport read;
+  OpenedLogbook opened = openLogbook(disk, state);
+  read.refusal = std::move(opened.refusal);
+  read.files = std::move(opened.files);
+  read.profile = std::move(opened.profile);
+  if (!read.refusal) readFlights(opened.log, state, read);
   return read;
 }
 

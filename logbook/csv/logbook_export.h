@@ -22,12 +22,23 @@ struct LogbookExport {
   std::vector<std::string> problems;  // records left out, each by its position
 };
 
+// The logbook's files as the export and the import find them: the profile
+// and the log's bytes, or why they cannot be used.
+struct OpenedLogbook {
+  std::optional<std::string> refusal;
+  LogbookFiles files;
+  LogbookProfile profile;
+  std::string log;
+};
 // Finds "pl.dat" and "pllog.dat" as the logbook does (storage option, drive
 // letters, DOS names) and reads them. A missing "pl.dat", one that cannot be
 // used, a log that cannot be read or a change the logbook has not finished
-// is a refusal; a missing log holds no flights. A record whose flight code is
-// not 15 characters or gives no calendar date, and a cut-off last record,
-// are left out and named among the problems.
+// is a refusal; a missing log holds no flights.
+OpenedLogbook openLogbook(suite::Disk& disk, const suite::SuiteState& state);
+
+// The logbook opened as openLogbook does, and its flights. A record whose
+// flight code is not 15 characters or gives no calendar date, and a cut-off
+// last record, are left out and named among the problems.
 LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& state);
 
 }  // namespace logbook::csv

@@ -162,7 +162,7 @@ TEST_F(AvplcsvTest, ForeFlightTablesHoldTheAircraftAndEveryFlight) {
   const ExportRun run = runExport(dir.path(), "--format foreflight --ifr simulated >ff.csv");
   EXPECT_EQ(run.status, 0) << run.errors;
   const auto rows = readBack(dir.path() / "ff.csv");
-  for (const auto& row : rows) EXPECT_EQ(row.size(), 69U);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 79U);
   ASSERT_GE(rows.size(), 19U);
   EXPECT_EQ(rows[2][0], "Aircraft Table");
   const std::vector<std::pair<std::string, std::string>> aircraft = {

@@ -95,7 +95,7 @@ TEST(MyFlightbookLayout, OneRowAFlightUnderTheImportersColumnNames) {
 }
 
 // The rows of ForeFlight's published logbook import template, as a pilot
-// downloads it, filled to the 69 columns of its Flights Table.
+// downloads it, filled to the 79 columns of its Flights Table.
 std::string templateRow(const std::string& text) {
   std::size_t fields = 1;
   bool quoted = false;
@@ -103,7 +103,7 @@ std::string templateRow(const std::string& text) {
     if (c == '"') quoted = !quoted;
     if (c == ',' && !quoted) ++fields;
   }
-  return text + std::string(69 - fields, ',');
+  return text + std::string(79 - fields, ',');
 }
 
 TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
@@ -113,9 +113,11 @@ TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
                   "Do not delete or modify. "),
       templateRow(""),
       templateRow("Aircraft Table"),
-      templateRow("Text,Text,Text,YYYY,Text,Text,Text,Text,Text,Boolean,Boolean,Boolean,Boolean"),
+      templateRow("Text,Text,Text,YYYY,Text,Text,Text,Text,Text,Boolean,Boolean,Boolean,Boolean,Text,Text,"
+                  "Boolean,Boolean,Boolean"),
       templateRow("AircraftID,equipType,TypeCode,Year,Make,Model,GearType,EngineType,Category/Class,"
-                  "complexAircraft,highPerformance,pressurized,taa"),
+                  "complexAircraft,highPerformance,pressurized,taa,equipType (EASA),Category/Class (EASA),"
+                  "complexAircraft (EASA),multiPilot (EASA),sphp (EASA)"),
       templateRow("N4455Q,aircraft,,,,C172,,,airplane_single_engine_land"),
       templateRow("N55PA,aircraft,,,,PA34,,,airplane_multi_engine_land"),
       templateRow(""),
@@ -130,7 +132,8 @@ TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
       "Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Text,Text,Packed Detail,Packed Detail,Packed "
       "Detail,"
       "Packed Detail,Packed Detail,Packed Detail,Text,Boolean,Boolean,Boolean,Boolean,Boolean,Text,Decimal,"
-      "Decimal or HH:MM,Number,Date,DateTime,Boolean",
+      "Decimal or HH:MM,Number,Date,DateTime,Boolean,Number,Number,Number,Number,Number,Number,Boolean,"
+      "Boolean,Boolean,Boolean",
       "Date,AircraftID,From,To,Route,TimeOut,TimeOff,TimeOn,TimeIn,OnDuty,OffDuty,TotalTime,PIC,SIC,Night,"
       "Solo,"
       "CrossCountry,PICUS,MultiPilot,IFR,Examiner,NVG,NVGOps,Distance,Takeoff Day,Takeoff Night,"
@@ -140,7 +143,10 @@ TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
       "SimulatedFlight,InstructorName,InstructorComments,Person1,Person2,Person3,Person4,Person5,Person6,"
       "PilotComments,Flight Review,IPC,Checkride,FAA 61.58,NVG Proficiency,[Text]CustomFieldName,"
       "[Numeric]CustomFieldName,[Hours]CustomFieldName,[Counter]CustomFieldName,[Date]CustomFieldName,"
-      "[DateTime]CustomFieldName,[Toggle]CustomFieldName",
+      "[DateTime]CustomFieldName,[Toggle]CustomFieldName,Takeoff Day Towered,Takeoff Night Towered,"
+      "Landing Full-Stop Day Towered,Landing Touch-and-Go Day Towered,Landing Full-Stop Night Towered,"
+      "Landing Touch-and-Go Night Towered,Initial Check (EASA),Proficiency Check (EASA),"
+      "IR Proficiency Check (EASA),Refresher Training (EASA)",
       templateRow("1998-05-05,N4455Q,KDEN,KPUB,KCOS,,,,,,,1.5,1.5,,0.5,,,,,,,,,,,,,,,,,0.3,,,,,,,,,,,,,,,0.0,"
                   ",,,,,,,,,"
                   "\"KDEN-KCOS-KPUB \"\"FIRST\"\", SOLO\""),
