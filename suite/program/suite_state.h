@@ -44,7 +44,8 @@ class StateFile {
   static StateFile parse(std::string_view bytes);
 
   SuiteState state() const;
-  // Writes the fields of state that differ from the file into their lines.
+  // Writes the options and aircraft names of state that differ from the
+  // file into their lines.
   void update(const SuiteState& state);
   std::string bytes() const;
 
