@@ -12,10 +12,13 @@
 #include "logbook/model/profile.h"
 #include "logbook/tests/sample_logbook.h"
 #include "suite/host/io/file_lock.h"
+#include "suite/program/suite_state.h"
+#include "suite/text/formats.h"
 #include "testing/doubles/state_file_text.h"
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
 #include "testing/e2e/fault_injection.h"
+#include "testing/e2e/tmux_driver.h"
 
 namespace logbook {
 namespace {
@@ -280,6 +283,71 @@ TEST_F(AvplcsvImportTest, AWrongCommandLineIsStatusTwo) {
     EXPECT_EQ(run.status, 2) << line << "\n" << run.errors;
   }
   EXPECT_EQ(filesIn(dir.path()), before);
+}
+
+// The line of a screen under the headings of the totals row.
+std::string totalsRow(const std::string& screen) {
+  const std::size_t headings = screen.find("SEL     MEL   OTHER");
+  if (headings == std::string::npos) return "";
+  const std::size_t start = screen.find('\n', headings) + 1;
+  return screen.substr(start, screen.find('\n', start) - start);
+}
+
+// The services' files imported through the real program, then the logbook
+// screen and the paper logbook of the real avpl under the menu: the screen's
+// totals are the hours carried forward plus what the file sums to, the paper
+// has the file's flights and their totals.
+TEST(AvplcsvImportScreens, TheImportedFlightsShowOnTheLogbookScreenAndOnPaper) {
+  suite::testing::requireEndToEnd({kAvplcsv, SUITE_BIN_DIR "/avpl", SUITE_BIN_DIR "/avrt"}, {});
+  for (const auto& [name, file] :
+       {std::pair<std::string, std::string>{"mfb.csv", kMyFlightbookCsv}, {"ff.csv", foreFlightCsv()}}) {
+    SCOPED_TRACE(name);
+    TempDirectory dir;
+    writeFile(dir.path() / "state.ini",
+              suite::testing::stateFileText({.aircraft = kAircraft, .suiteDate = "12-25-26"}));
+    writeFile(dir.path() / "avwrnd.dat", "");
+    writeFile(dir.path() / "pl.dat", profileBytes(testing::sampleProfile()));
+    writeFile(dir.path() / name, file);
+    const CsvRun imported = avplcsv(dir.path(), "--import " + name + " state.ini");
+    ASSERT_EQ(imported.status, 0) << imported.errors;
+
+    suite::testing::TmuxDriver tmux;
+    const fs::path printer = dir.path() / "printed.prn";
+    ASSERT_TRUE(
+        tmux.start(SUITE_BIN_DIR "/avrt", {"state.ini"}, dir.path(), {{"AV_LPT1", printer.string()}}));
+    ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+    tmux.sendKeys({"1"});
+    ASSERT_TRUE(tmux.waitFor("Pilot name........: JOHN Q PILOT")) << tmux.screen();
+    // 130.5 carried forward in TOTAL and 3.7 from the file, and so on.
+    const std::array<float, kHourColumns> expected = {122.2F, 12.0F, 0.0F,   113.8F, 20.4F,
+                                                      103.4F, 30.8F, 127.2F, 7.0F,   134.2F};
+    std::string row = totalsRow(tmux.screen());
+    for (const float total : expected) {
+      const std::string figure = suite::formatHours(total);
+      const std::size_t at = row.find(figure.substr(figure.find_first_not_of(' ')));
+      ASSERT_NE(at, std::string::npos) << figure << " in the totals row:\n" << tmux.screen();
+      row.erase(0, at + 1);
+    }
+    tmux.sendKeys({"Escape"});
+    ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+    tmux.sendKeys({"2"});
+    ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
+    tmux.sendKeys({"P"});
+    ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
+    tmux.sendKeys({"A"});
+    ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
+    tmux.sendKeys({"Q"});
+    ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
+
+    const std::string paper = fileBytes(printer);
+    testing::Printout printout(
+        suite::StateFile::parse(fileBytes(dir.path() / "state.ini")).state().aircraftList);
+    const std::string flights = printout.flights(parseFlightLog(fileBytes(dir.path() / "pllog.dat")));
+    EXPECT_NE(paper.find(flights), std::string::npos) << paper;
+    EXPECT_NE(paper.find(printout.end()), std::string::npos) << paper;
+    EXPECT_NE(paper.find("N777MX Baron 58"), std::string::npos) << paper;
+    EXPECT_NE(printout.end().find("   3.7\r\n"), std::string::npos) << printout.end();
+  }
 }
 
 // A kill at each call that writes, from the first to the last: the logbook is
