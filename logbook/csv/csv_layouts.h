@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,22 @@ std::string suiteCsv(const std::vector<ExportedFlight>& flights);
 // hours) and the Flights Table with every column of the template. Every row
 // has the 79 fields of the Flights Table.
 std::string foreFlightCsv(const std::vector<ExportedFlight>& flights, IfrColumn ifr);
+
+// The layouts of the export.
+enum class ExportFormat { myFlightbook, foreFlight, suite };
+
+// A layout written a flight at a time, for a log of any length: the rows
+// before the flights' rows, then a row a flight. ForeFlight's Aircraft Table
+// comes before the flights and names each aircraft they use, so that layout
+// takes a first pass over the flights (firstPass) before its head.
+class CsvLayout {
+ public:
+  virtual ~CsvLayout() = default;
+  virtual bool needsFirstPass() const { return false; }
+  virtual void firstPass(const ExportedFlight& /*flight*/) {}
+  virtual std::string head() const = 0;
+  virtual std::string row(const ExportedFlight& flight) const = 0;
+};
+std::unique_ptr<CsvLayout> csvLayout(ExportFormat format, IfrColumn ifr);
 
 }  // namespace logbook::csv

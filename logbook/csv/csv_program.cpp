@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,11 +24,9 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 1;
 
-enum class Format { myFlightbook, foreFlight, suite };
-
 struct CsvCommand {
   std::string statePath;
-  Format format = Format::myFlightbook;
+  ExportFormat format = ExportFormat::myFlightbook;
   IfrColumn ifr = IfrColumn::actual;
   std::optional<std::string> outputPath;
   std::optional<ImportCommand> import;
@@ -121,9 +120,9 @@ std::optional<int> readCommand(int argc, const char* const* argv, CsvCommand& co
     if (value != "myflightbook" && value != "foreflight" && value != "suite") {
       return suite::refuseCommandLine(kCsvUsage, "unknown value " + value + " of --format", err);
     }
-    command.format = value == "foreflight" ? Format::foreFlight
-                     : value == "suite"    ? Format::suite
-                                           : Format::myFlightbook;
+    command.format = value == "foreflight" ? ExportFormat::foreFlight
+                     : value == "suite"    ? ExportFormat::suite
+                                           : ExportFormat::myFlightbook;
   }
   if (const auto ifr = options.values.find("--ifr"); ifr != options.values.end()) {
     if (ifr->second != "actual" && ifr->second != "simulated") {
@@ -157,20 +156,100 @@ bool isLogbookFile(suite::host::PosixDisk& disk, const LogbookFiles& files, cons
   return false;
 }
 
-int writeCsv(const CsvCommand& command, const std::string& csv, std::ostream& out, std::ostream& err) {
-  if (!command.outputPath) {
-    out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-    out.flush();
-    if (out) return 0;
-    err << "avplcsv: the CSV cannot be written to standard output\n";
+// Where the CSV goes, a piece at a time: standard output, or the file -o
+// names, replaced whole once every row is written (never a part of it).
+class CsvOutput {
+ public:
+  CsvOutput(const std::optional<std::string>& path, std::ostream& out) : out_(out) {
+    if (path) file_ = std::make_unique<suite::host::HostFileReplacement>(*path);
+  }
+  void write(std::string_view bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kBufferSize) flush();
+  }
+  // The first failure so far, in words; nothing while all is well.
+  std::optional<std::string> problem() const {
+    if (file_ && !file_->status().ok()) return file_->status().reason;
+    if (!file_ && !out_) return std::string("standard output");
+    return std::nullopt;
+  }
+  std::optional<std::string> finish() {
+    flush();
+    if (!file_) {
+      out_.flush();
+      return problem();
+    }
+    const suite::DiskStatus committed = file_->commit();
+    if (!committed.ok()) return committed.reason;
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+  void flush() {
+    if (file_) {
+      file_->write(buffer_);
+    } else {
+      out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    }
+    buffer_.clear();
+  }
+
+  std::ostream& out_;
+  std::unique_ptr<suite::host::HostFileReplacement> file_;
+  std::string buffer_;
+};
+
+// Reads the log a piece at a time into flights; the refusal when it cannot be read.
+std::optional<std::string> readLog(suite::host::PosixDisk& disk, const LogbookFiles& files,
+                                   FlightStream& flights) {
+  const suite::host::PosixDisk::Resolved log = disk.resolve(files.flightLogFile);
+  suite::DiskStatus read = log.status;
+  if (read.ok()) {
+    read = suite::host::readHostFilePieces(log.path,
+                                           [&flights](std::string_view piece) { flights.read(piece); });
+  }
+  if (!read.ok() && read.error != suite::DiskError::fileNotFound) return logUnreadable(files, read.reason);
+  flights.end();
+  return std::nullopt;
+}
+
+// The export of the log a flight at a time: memory stays the same whatever
+// the log's length. ForeFlight's layout reads the log twice, for the
+// aircraft its head names.
+int exportLog(const CsvCommand& command, const suite::SuiteState& state, suite::host::PosixDisk& disk,
+              const OpenedLogbook& logbook, std::ostream& out, std::ostream& err) {
+  const std::unique_ptr<CsvLayout> layout = csvLayout(command.format, command.ifr);
+  if (layout->needsFirstPass()) {
+    FlightStream first(state, logbook.files.flightLogFile,
+                       [&layout](const ExportedFlight& flight) { layout->firstPass(flight); });
+    if (const std::optional<std::string> refusal = readLog(disk, logbook.files, first)) {
+      err << "avplcsv: " << *refusal << "\n";
+      return kFailed;
+    }
+  }
+  CsvOutput output(command.outputPath, out);
+  output.write(layout->head());
+  FlightSums sums;
+  FlightStream flights(state, logbook.files.flightLogFile, [&](const ExportedFlight& flight) {
+    sums.add(flight);
+    output.write(layout->row(flight));
+  });
+  if (const std::optional<std::string> refusal = readLog(disk, logbook.files, flights)) {
+    err << "avplcsv: " << *refusal << "\n";
     return kFailed;
   }
-  if (const suite::DiskStatus written = suite::host::replaceHostFile(*command.outputPath, csv);
-      !written.ok()) {
-    err << "avplcsv: cannot write " << *command.outputPath << ": " << written.reason << "\n";
+  if (const std::optional<std::string> problem = output.finish()) {
+    if (command.outputPath) {
+      err << "avplcsv: cannot write " << *command.outputPath << ": " << *problem << "\n";
+    } else {
+      err << "avplcsv: the CSV cannot be written to standard output\n";
+    }
     return kFailed;
   }
-  return 0;
+  for (const std::string& problem : flights.problems()) err << "avplcsv: " << problem << "\n";
+  err << "avplcsv: " << exportSummary(sums, logbook.files, logbook.profile);
+  return flights.problems().empty() ? 0 : kFailed;
 }
 
 }  // namespace
@@ -192,7 +271,7 @@ int runCsvExport(int argc, const char* const* argv, std::ostream& out, std::ostr
   }
   suite::host::PosixDisk disk(fs::current_path(), suite::host::drivesFromEnvironment());
   if (command.import) return runImport(*command.import, stateBytes, disk, out, err);
-  const LogbookExport logbook = readLogbookExport(disk, state);
+  const OpenedLogbook logbook = openLogbookFiles(disk, state);
   if (logbook.refusal) {
     err << "avplcsv: " << *logbook.refusal << "\n";
     return kFailed;
@@ -201,13 +280,7 @@ int runCsvExport(int argc, const char* const* argv, std::ostream& out, std::ostr
     err << "avplcsv: " << *command.outputPath << " is a file of the logbook; it is not overwritten\n";
     return kFailed;
   }
-  const std::string csv = command.format == Format::foreFlight ? foreFlightCsv(logbook.flights, command.ifr)
-                          : command.format == Format::suite    ? suiteCsv(logbook.flights)
-                                                            : myFlightbookCsv(logbook.flights, command.ifr);
-  if (const int status = writeCsv(command, csv, out, err); status != 0) return status;
-  for (const std::string& problem : logbook.problems) err << "avplcsv: " << problem << "\n";
-  err << "avplcsv: " << exportSummary(logbook);
-  return logbook.problems.empty() ? 0 : kFailed;
+  return exportLog(command, state, disk, logbook, out, err);
 }
 
 }  // namespace logbook::csv

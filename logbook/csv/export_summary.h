@@ -14,6 +14,15 @@ namespace logbook::csv {
 // first logged flight: the starting totals to enter in the new logbook.
 std::string exportSummary(const LogbookExport& read);
 
+// The number of flights written and the sums of their ten columns, as an
+// export that streams the log counts them.
+struct FlightSums {
+  std::size_t flights = 0;
+  std::array<int, kHourColumns> tenths{};
+  void add(const ExportedFlight& flight);
+};
+std::string exportSummary(const FlightSums& sums, const LogbookFiles& files, const LogbookProfile& profile);
+
 // The headings of the ten columns, and one line of figures under them with
 // its label in front, as the summaries print them.
 std::string hourHeadingsLine();
