@@ -55,11 +55,11 @@ int runImport(const ImportCommand& command, const std::string& stateBytes, suite
     return kFailed;
   }
   const ImportPlan plan = planImport(disk, state, command.file, bytes, command.choices);
+  for (const std::string& refusal : plan.refusals) err << "avplcsv: " << refusal << "\n";
   if (plan.refusal) {
     err << "avplcsv: " << *plan.refusal << "\n";
     return kFailed;
   }
-  for (const std::string& refusal : plan.refusals) err << "avplcsv: " << refusal << "\n";
   if (command.dryRun) {
     out << importSummary(plan, true);
     return plan.accepted() ? 0 : kFailed;
