@@ -1,64 +1,102 @@
 #include "logbook/csv/csv_reader.h"
 
+#include <csv.h>
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
 namespace logbook::csv {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kPiece = 1 << 16;
+
+int noSpace(unsigned char /*c*/) { return 0; }
 
 }  // namespace
 
+// What libcsv's callbacks gather: the rows of the piece last parsed, each
+// with the line it begins on.
+struct CsvReader::Parser {
+  csv_parser parser{};
+  bool ready = false;
+  std::deque<std::pair<int, std::vector<std::string>>> rows;
+  std::vector<std::string> row;
+  int line = 1;          // where the row being read begins
+  int breaksInside = 0;  // line breaks within its quoted fields
+
+  static void takeField(void* data, std::size_t length, void* self) {
+    auto& p = *static_cast<Parser*>(self);
+    const std::string_view field(static_cast<const char*>(data), data != nullptr ? length : 0);
+    p.breaksInside += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+    p.row.emplace_back(field);
+  }
+  static void endRow(int terminator, void* self) {
+    auto& p = *static_cast<Parser*>(self);
+    const int line = p.line;
+    p.line += p.breaksInside + (terminator == '\n' ? 1 : 0);
+    p.breaksInside = 0;
+    if (!p.row.empty()) p.rows.emplace_back(line, std::move(p.row));
+    p.row.clear();
+  }
+};
+
 CsvReader::CsvReader(std::string_view bytes, Separator separator)
-    : bytes_(bytes), separator_(separator == Separator::tab ? '\t' : ',') {
+    : bytes_(bytes), parser_(std::make_unique<Parser>()) {
   if (bytes_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
+  if (csv_init(&parser_->parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+    problem_ = "no memory for the CSV reader";
+    problemLine_ = 1;
+    return;
+  }
+  parser_->ready = true;
+  csv_set_space_func(&parser_->parser, noSpace);
+  if (separator == Separator::tab) {
+    csv_set_delim(&parser_->parser, '\t');
+    csv_set_quote(&parser_->parser, '\0');  // a tab-separated file quotes nothing
+  }
 }
 
-bool CsvReader::readQuoted(std::string& field) {
-  ++at_;
-  for (;;) {
-    const std::size_t quote = bytes_.find('"', at_);
-    if (quote == std::string_view::npos) {
-      problem_ = "a quoted field that begins on line " + std::to_string(nextLine_) + " does not end";
-      return false;
+CsvReader::~CsvReader() {
+  if (parser_->ready) csv_free(&parser_->parser);
+}
+
+// Parses the next piece of the bytes (or, after the last, ends the parse).
+void CsvReader::parseMore() {
+  csv_parser& parser = parser_->parser;
+  if (at_ >= bytes_.size()) {
+    if (csv_fini(&parser, Parser::takeField, Parser::endRow, parser_.get()) != 0) {
+      problem_ = "a quoted field that begins on line " + std::to_string(parser_->line) + " does not end";
+      problemLine_ = parser_->line;
     }
-    for (std::size_t k = at_; k < quote; ++k) nextLine_ += bytes_[k] == '\n' ? 1 : 0;
-    field.append(bytes_.substr(at_, quote - at_));
-    at_ = quote + 1;
-    if (at_ < bytes_.size() && bytes_[at_] == '"') {
-      field += '"';
-      ++at_;
-      continue;
-    }
-    return true;
+    finished_ = true;
+    return;
   }
+  const std::string_view piece = bytes_.substr(at_, kPiece);
+  const std::size_t parsed =
+      csv_parse(&parser, piece.data(), piece.size(), Parser::takeField, Parser::endRow, parser_.get());
+  if (parsed != piece.size()) {
+    const std::string_view read = bytes_.substr(0, at_ + parsed);
+    problemLine_ = 1 + static_cast<int>(std::count(read.begin(), read.end(), '\n'));
+    problem_ =
+        "this is not CSV: a double quote inside a field that is not quoted, or text after a closing quote";
+    finished_ = true;
+    return;
+  }
+  at_ += piece.size();
 }
 
 bool CsvReader::next(std::vector<std::string>& fields) {
   fields.clear();
-  if (problem_ || at_ >= bytes_.size()) return false;
-  rowLine_ = nextLine_;
-  const bool quoting = separator_ == ',';
-  fields.emplace_back();
-  for (;;) {
-    std::string& field = fields.back();
-    if (quoting && at_ < bytes_.size() && bytes_[at_] == '"' && field.empty()) {
-      if (!readQuoted(field)) return false;
-    }
-    const std::size_t end = bytes_.find_first_of(quoting ? ",\n" : "\t\n", at_);
-    const std::size_t stop = end == std::string_view::npos ? bytes_.size() : end;
-    field.append(bytes_.substr(at_, stop - at_));
-    at_ = stop;
-    if (at_ < bytes_.size() && bytes_[at_] == separator_) {
-      ++at_;
-      fields.emplace_back();
-      continue;
-    }
-    if (at_ < bytes_.size()) {
-      ++at_;
-      ++nextLine_;
-    }
-    if (!field.empty() && field.back() == '\r') field.pop_back();
-    return true;
+  while (parser_->rows.empty()) {
+    if (problem_ || finished_) return false;
+    parseMore();
   }
+  rowLine_ = parser_->rows.front().first;
+  fields = std::move(parser_->rows.front().second);
+  parser_->rows.pop_front();
+  return true;
 }
 
 CsvReader::Separator separatorOf(std::string_view bytes) {

@@ -339,7 +339,7 @@ SourceRead readSourceFlights(std::string_view bytes, std::optional<SourceFormat>
   Row header;
   if (!reader.next(header)) {
     read.problem = reader.problem().value_or("the file is empty");
-    read.problemLine = 1;
+    read.problemLine = std::max(reader.problemLine(), 1);
     return read;
   }
   const std::optional<SourceFormat> found = formatOfHeader(header, separator);
@@ -363,7 +363,7 @@ SourceRead readSourceFlights(std::string_view bytes, std::optional<SourceFormat>
       }
       break;
   }
-  if (!problem && reader.problem()) problem = Problem{*reader.problem(), reader.line()};
+  if (!problem && reader.problem()) problem = Problem{*reader.problem(), reader.problemLine()};
   if (problem) {
     read.problem = problem->what;
     read.problemLine = problem->line;

@@ -284,6 +284,8 @@ TEST(ImportMapping, AFlightTheRecordCannotHoldIsRefusedWithTheReason) {
       {myFlightbookFile(with(kSolo, {{"Comments", "OPEN"}})) +
            "2026-07-04,N1,,1.0,1.0,,,,,,\"NEVER CLOSED\r\n",
        "a quoted field that begins on line 3 does not end"},
+      {myFlightbookFile(with(kSolo, {{"Comments", "OPEN"}})) + "2026-07-04,N\"1,,1.0,1.0,,,,,,\r\n",
+       "this is not CSV: a double quote inside a field that is not quoted, or text after a closing quote"},
   };
   for (const auto& [file, reason] : cases) {
     SCOPED_TRACE(reason);
