@@ -14,6 +14,15 @@ constexpr std::size_t kPiece = 1 << 16;
 
 int noSpace(unsigned char /*c*/) { return 0; }
 
+// The line breaks in text: CR LF, a lone LF and a lone CR each one.
+int lineBreaks(std::string_view text) {
+  int breaks = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'))) ++breaks;
+  }
+  return breaks;
+}
+
 }  // namespace
 
 // What libcsv's callbacks gather: the rows of the piece last parsed, each
@@ -25,17 +34,20 @@ struct CsvReader::Parser {
   std::vector<std::string> row;
   int line = 1;          // where the row being read begins
   int breaksInside = 0;  // line breaks within its quoted fields
+  bool afterCr = false;  // the last row ended at a CR: an LF next ends the same line
 
   static void takeField(void* data, std::size_t length, void* self) {
     auto& p = *static_cast<Parser*>(self);
     const std::string_view field(static_cast<const char*>(data), data != nullptr ? length : 0);
-    p.breaksInside += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+    p.breaksInside += lineBreaks(field);
     p.row.emplace_back(field);
   }
   static void endRow(int terminator, void* self) {
     auto& p = *static_cast<Parser*>(self);
     const int line = p.line;
-    p.line += p.breaksInside + (terminator == '\n' ? 1 : 0);
+    const bool lfOfCrLf = terminator == '\n' && p.afterCr && p.row.empty() && p.breaksInside == 0;
+    p.line += p.breaksInside + ((terminator == '\n' || terminator == '\r') && !lfOfCrLf ? 1 : 0);
+    p.afterCr = terminator == '\r';
     p.breaksInside = 0;
     if (!p.row.empty()) p.rows.emplace_back(line, std::move(p.row));
     p.row.clear();
@@ -78,7 +90,7 @@ void CsvReader::parseMore() {
       csv_parse(&parser, piece.data(), piece.size(), Parser::takeField, Parser::endRow, parser_.get());
   if (parsed != piece.size()) {
     const std::string_view read = bytes_.substr(0, at_ + parsed);
-    problemLine_ = 1 + static_cast<int>(std::count(read.begin(), read.end(), '\n'));
+    problemLine_ = 1 + lineBreaks(read);
     problem_ =
         "this is not CSV: a double quote inside a field that is not quoted, or text after a closing quote";
     finished_ = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logbook/csv/cp437_text.h"
+#include "logbook/csv/csv_reader.h"
 #include "logbook/csv/csv_text.h"
 #include "logbook/csv/foreflight_template.h"
 #include "logbook/csv/imported_flight.h"
@@ -300,6 +301,28 @@ TEST(ImportMapping, AFlightTheRecordCannotHoldIsRefusedWithTheReason) {
     }
     EXPECT_EQ(refusal, reason);
   }
+}
+
+// The line a row begins on, whatever ends the lines (LF, CR LF, a lone CR)
+// and however many line breaks its quoted fields hold.
+TEST(CsvReader, EachRowKnowsTheLineItBeginsOn) {
+  const std::pair<std::string, std::vector<int>> files[] = {
+      {"A,B\nx,y\n\nz,w\n", {1, 2, 4}}, {"A,B\r\nx,y\r\n\r\nz,w", {1, 2, 4}},
+      {"A,B\rx,y\r\rz,w\r", {1, 2, 4}}, {"A,B\r\n\"x\r\nx\",y\r\n\"z\rz\nz\",w\r\nq,r\r\n", {1, 2, 4, 7}},
+      {"\xEF\xBB\xBF\"A\",B\n", {1}},
+  };
+  for (const auto& [bytes, lines] : files) {
+    CsvReader reader(bytes, CsvReader::Separator::comma);
+    std::vector<int> read;
+    for (std::vector<std::string> row; reader.next(row);) read.push_back(reader.line());
+    EXPECT_EQ(read, lines) << bytes;
+    EXPECT_FALSE(reader.problem());
+  }
+  CsvReader tabs("A\tB\n\"x\t y \n", CsvReader::Separator::tab);
+  std::vector<std::string> row;
+  ASSERT_TRUE(tabs.next(row));
+  ASSERT_TRUE(tabs.next(row));
+  EXPECT_EQ(row, (std::vector<std::string>{"\"x", " y "})) << "no quoting, blanks kept";
 }
 
 TEST(ImportMapping, HoursAreWholeTenthsRoundedHalfUp) {
