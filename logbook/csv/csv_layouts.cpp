@@ -6,6 +6,7 @@
 
 #include "logbook/csv/csv_text.h"
 #include "logbook/csv/foreflight_template.h"
+#include "logbook/csv/source_flights.h"
 
 namespace logbook::csv {
 namespace {
@@ -20,19 +21,47 @@ std::string hours(const ExportedFlight& flight, HourColumn column) {
 
 std::string routeText(const ExportedFlight& flight) { return flight.route ? flight.route->text : ""; }
 
+// The whole file of a layout: its head and a row a flight.
+std::string wholeCsv(CsvLayout& layout, const std::vector<ExportedFlight>& flights) {
+  if (layout.needsFirstPass()) {
+    for (const ExportedFlight& flight : flights) layout.firstPass(flight);
+  }
+  std::string csv = layout.head();
+  for (const ExportedFlight& flight : flights) csv += layout.row(flight);
+  return csv;
+}
+
+std::string suiteHead() { return csvRow(kSuiteHeaders); }
+
+std::string suiteRow(const ExportedFlight& flight) {
+  std::vector<std::string> row = {flight.date, std::to_string(flight.slot), flight.aircraftName};
+  for (int column = kSel; column < kTotal; ++column)
+    row.push_back(hours(flight, static_cast<HourColumn>(column)));
+  row.push_back(flight.remarks);
+  return csvRow(row);
+}
+
+std::string myFlightbookHead(IfrColumn ifr) {
+  return csvRow({"Date", "Tail Number", "Model", "Total Flight Time", "PIC", "Dual Received", "Night",
+                 ifr == IfrColumn::actual ? "IMC" : "Simulated Instrument", "Route", "Comments",
+                 "Alternate Cat/Class"});
+}
+
+std::string myFlightbookRow(const ExportedFlight& flight) {
+  return csvRow({flight.date, flight.aircraft.tailNumber, flight.aircraft.model, hours(flight, kTotal),
+                 hours(flight, kPic), hours(flight, kDual), hours(flight, kNight), hours(flight, kIfr),
+                 routeText(flight), flight.remarks,
+                 flight.category == kMel ? std::string(kMultiEngineLandClass) : ""});
+}
+
 }  // namespace
 
+std::string suiteCsv(const std::vector<ExportedFlight>& flights) {
+  return wholeCsv(*csvLayout(ExportFormat::suite, IfrColumn::actual), flights);
+}
+
 std::string myFlightbookCsv(const std::vector<ExportedFlight>& flights, IfrColumn ifr) {
-  std::string csv = csvRow({"Date", "Tail Number", "Model", "Total Flight Time", "PIC", "Dual Received",
-                            "Night", ifr == IfrColumn::actual ? "IMC" : "Simulated Instrument", "Route",
-                            "Comments", "Alternate Cat/Class"});
-  for (const ExportedFlight& flight : flights) {
-    csv += csvRow({flight.date, flight.aircraft.tailNumber, flight.aircraft.model, hours(flight, kTotal),
-                   hours(flight, kPic), hours(flight, kDual), hours(flight, kNight), hours(flight, kIfr),
-                   routeText(flight), flight.remarks,
-                   flight.category == kMel ? std::string(kMultiEngineLandClass) : ""});
-  }
-  return csv;
+  return wholeCsv(*csvLayout(ExportFormat::myFlightbook, ifr), flights);
 }
 
 namespace {
@@ -44,17 +73,14 @@ struct UsedAircraft {
   std::array<int, kHourColumns> tenths{};
 };
 
-std::vector<UsedAircraft> aircraftUsed(const std::vector<ExportedFlight>& flights) {
-  std::vector<UsedAircraft> used;
-  for (const ExportedFlight& flight : flights) {
-    if (flight.aircraft.tailNumber.empty()) continue;
-    auto found = std::find_if(used.begin(), used.end(), [&](const UsedAircraft& aircraft) {
-      return aircraft.identity.tailNumber == flight.aircraft.tailNumber;
-    });
-    if (found == used.end()) found = used.insert(used.end(), {flight.aircraft, {}});
-    found->tenths[flight.category] += flight.tenths[kTotal];
-  }
-  return used;
+// The aircraft the flights use, in the order of first use.
+void addAircraftUsed(std::vector<UsedAircraft>& used, const ExportedFlight& flight) {
+  if (flight.aircraft.tailNumber.empty()) return;
+  auto found = std::find_if(used.begin(), used.end(), [&](const UsedAircraft& aircraft) {
+    return aircraft.identity.tailNumber == flight.aircraft.tailNumber;
+  });
+  if (found == used.end()) found = used.insert(used.end(), {flight.aircraft, {}});
+  found->tenths[flight.category] += flight.tenths[kTotal];
 }
 
 // The template's class of an aircraft: single- or multi-engine land airplane
@@ -94,18 +120,56 @@ std::vector<std::string> flightRow(const ExportedFlight& flight, IfrColumn ifr) 
   return row;
 }
 
+class ForeFlightLayout : public CsvLayout {
+ public:
+  explicit ForeFlightLayout(IfrColumn ifr) : ifr_(ifr) {}
+  bool needsFirstPass() const override { return true; }
+  void firstPass(const ExportedFlight& flight) override { addAircraftUsed(aircraft_, flight); }
+  std::string head() const override {
+    std::string csv = csvRow(kImportMark, kTemplateWidth) + csvRow({}, kTemplateWidth) +
+                      csvRow({"Aircraft Table"}, kTemplateWidth) + csvRow(kAircraftTypes, kTemplateWidth) +
+                      csvRow(kAircraftHeaders, kTemplateWidth);
+    for (const UsedAircraft& aircraft : aircraft_) csv += csvRow(aircraftRow(aircraft), kTemplateWidth);
+    return csv + csvRow({}, kTemplateWidth) + csvRow(flightsTableMark(), kTemplateWidth) +
+           csvRow(kFlightTypes, kTemplateWidth) + csvRow(kFlightHeaders, kTemplateWidth);
+  }
+  std::string row(const ExportedFlight& flight) const override {
+    return csvRow(flightRow(flight, ifr_), kTemplateWidth);
+  }
+
+ private:
+  IfrColumn ifr_;
+  std::vector<UsedAircraft> aircraft_;
+};
+
+class MyFlightbookLayout : public CsvLayout {
+ public:
+  explicit MyFlightbookLayout(IfrColumn ifr) : ifr_(ifr) {}
+  std::string head() const override { return myFlightbookHead(ifr_); }
+  std::string row(const ExportedFlight& flight) const override { return myFlightbookRow(flight); }
+
+ private:
+  IfrColumn ifr_;
+};
+
+class SuiteLayout : public CsvLayout {
+ public:
+  std::string head() const override { return suiteHead(); }
+  std::string row(const ExportedFlight& flight) const override { return suiteRow(flight); }
+};
+
 }  // namespace
 
+std::unique_ptr<CsvLayout> csvLayout(ExportFormat format, IfrColumn ifr) {
+  switch (format) {
+    case ExportFormat::foreFlight: return std::make_unique<ForeFlightLayout>(ifr);
+    case ExportFormat::suite: return std::make_unique<SuiteLayout>();
+    default: return std::make_unique<MyFlightbookLayout>(ifr);
+  }
+}
+
 std::string foreFlightCsv(const std::vector<ExportedFlight>& flights, IfrColumn ifr) {
-  std::string csv = csvRow(kImportMark, kTemplateWidth) + csvRow({}, kTemplateWidth) +
-                    csvRow({"Aircraft Table"}, kTemplateWidth) + csvRow(kAircraftTypes, kTemplateWidth) +
-                    csvRow(kAircraftHeaders, kTemplateWidth);
-  for (const UsedAircraft& aircraft : aircraftUsed(flights))
-    csv += csvRow(aircraftRow(aircraft), kTemplateWidth);
-  csv += csvRow({}, kTemplateWidth) + csvRow(flightsTableMark(), kTemplateWidth) +
-         csvRow(kFlightTypes, kTemplateWidth) + csvRow(kFlightHeaders, kTemplateWidth);
-  for (const ExportedFlight& flight : flights) csv += csvRow(flightRow(flight, ifr), kTemplateWidth);
-  return csv;
+  return wholeCsv(*csvLayout(ExportFormat::foreFlight, ifr), flights);
 }
 
 }  // namespace logbook::csv

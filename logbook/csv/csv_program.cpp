@@ -2,11 +2,16 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "logbook/csv/csv_layouts.h"
 #include "logbook/csv/export_summary.h"
+#include "logbook/csv/import_program.h"
 #include "logbook/csv/logbook_export.h"
 #include "logbook/csv/usage.h"
 #include "suite/host/io/posix_disk.h"
@@ -19,34 +24,111 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 1;
 
-enum class Format { myFlightbook, foreFlight };
-
 struct CsvCommand {
   std::string statePath;
-  Format format = Format::myFlightbook;
+  ExportFormat format = ExportFormat::myFlightbook;
   IfrColumn ifr = IfrColumn::actual;
   std::optional<std::string> outputPath;
+  std::optional<ImportCommand> import;
 };
 
-// The command line once checkCommandLine has passed it; a status when an
-// option's value is not one the program knows.
-std::optional<int> readCommand(int argc, const char* const* argv, CsvCommand& command, std::ostream& err) {
+// The options of the command line by name, as checkCommandLine has passed it.
+struct Options {
+  std::map<std::string, std::string> values;
+  std::vector<std::string> aircraft;  // --aircraft may be given more than once
+  std::set<std::string> flags;
+  std::string statePath;
+};
+
+Options optionsOf(int argc, const char* const* argv) {
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "-o") {
-      command.outputPath = argv[++i];
-    } else if (argument == "--format" || argument == "--ifr") {
-      const std::string value = argv[++i];
-      if (argument == "--format" && (value == "myflightbook" || value == "foreflight")) {
-        command.format = value == "foreflight" ? Format::foreFlight : Format::myFlightbook;
-      } else if (argument == "--ifr" && (value == "actual" || value == "simulated")) {
-        command.ifr = value == "simulated" ? IfrColumn::simulated : IfrColumn::actual;
-      } else {
-        return suite::refuseCommandLine(kCsvUsage, "unknown value " + value + " of " + argument, err);
-      }
+    if (argument == "--replace" || argument == "--dry-run") {
+      options.flags.insert(argument);
+    } else if (argument == "--aircraft") {
+      options.aircraft.emplace_back(argv[++i]);
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      options.values[argument] = argv[++i];
     } else {
-      command.statePath = argument;
+      options.statePath = argument;
     }
+  }
+  return options;
+}
+
+// TAIL=SLOT into the import's choices; false when it is not one.
+bool readAircraftSlot(const std::string& value, ImportChoices& choices) {
+  const std::size_t equals = value.find('=');
+  if (equals == 0 || equals == std::string::npos) return false;
+  const std::string slot = value.substr(equals + 1);
+  if (slot.empty() || slot.size() > 2 || slot.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const int number = std::stoi(slot);
+  if (number < 1 || number > 30) return false;
+  std::string tail = value.substr(0, equals);
+  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  choices.aircraftSlots[tail] = number;
+  return true;
+}
+
+std::optional<int> readImport(const Options& options, CsvCommand& command, std::ostream& err) {
+  ImportCommand import;
+  import.file = options.values.at("--import");
+  import.statePath = options.statePath;
+  import.choices.replace = options.flags.contains("--replace");
+  import.dryRun = options.flags.contains("--dry-run");
+  if (options.values.contains("-o"))
+    return suite::refuseCommandLine(kCsvUsage, "-o is not an option of --import", err);
+  if (const auto format = options.values.find("--format");
+      format != options.values.end() && format->second != "auto") {
+    import.choices.format = sourceFormatNamed(format->second);
+    if (!import.choices.format) {
+      return suite::refuseCommandLine(kCsvUsage, "unknown value " + format->second + " of --format", err);
+    }
+  }
+  if (const auto ifr = options.values.find("--ifr"); ifr != options.values.end()) {
+    if (ifr->second != "actual" && ifr->second != "simulated") {
+      return suite::refuseCommandLine(kCsvUsage, "unknown value " + ifr->second + " of --ifr", err);
+    }
+    import.choices.instrument = ifr->second == "actual" ? InstrumentTime::actual : InstrumentTime::simulated;
+  }
+  for (const std::string& aircraft : options.aircraft) {
+    if (!readAircraftSlot(aircraft, import.choices)) {
+      return suite::refuseCommandLine(kCsvUsage,
+                                      "--aircraft takes TAIL=SLOT, a slot 1 to 30, not " + aircraft, err);
+    }
+  }
+  command.import = std::move(import);
+  return std::nullopt;
+}
+
+// The command line once checkCommandLine has passed it; a status when an
+// option's value is not one the program knows or belongs to the other task.
+std::optional<int> readCommand(int argc, const char* const* argv, CsvCommand& command, std::ostream& err) {
+  const Options options = optionsOf(argc, argv);
+  command.statePath = options.statePath;
+  if (options.values.contains("--import")) return readImport(options, command, err);
+  if (!options.flags.empty() || !options.aircraft.empty()) {
+    return suite::refuseCommandLine(kCsvUsage, "--replace, --dry-run and --aircraft are options of --import",
+                                    err);
+  }
+  if (const auto output = options.values.find("-o"); output != options.values.end())
+    command.outputPath = output->second;
+  if (const auto format = options.values.find("--format"); format != options.values.end()) {
+    const std::string& value = format->second;
+    if (value != "myflightbook" && value != "foreflight" && value != "suite") {
+      return suite::refuseCommandLine(kCsvUsage, "unknown value " + value + " of --format", err);
+    }
+    command.format = value == "foreflight" ? ExportFormat::foreFlight
+                     : value == "suite"    ? ExportFormat::suite
+                                           : ExportFormat::myFlightbook;
+  }
+  if (const auto ifr = options.values.find("--ifr"); ifr != options.values.end()) {
+    if (ifr->second != "actual" && ifr->second != "simulated") {
+      return suite::refuseCommandLine(kCsvUsage, "unknown value " + ifr->second + " of --ifr", err);
+    }
+    command.ifr = ifr->second == "simulated" ? IfrColumn::simulated : IfrColumn::actual;
   }
   return std::nullopt;
 }
@@ -74,20 +156,100 @@ bool isLogbookFile(suite::host::PosixDisk& disk, const LogbookFiles& files, cons
   return false;
 }
 
-int writeCsv(const CsvCommand& command, const std::string& csv, std::ostream& out, std::ostream& err) {
-  if (!command.outputPath) {
-    out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-    out.flush();
-    if (out) return 0;
-    err << "avplcsv: the CSV cannot be written to standard output\n";
+// Where the CSV goes, a piece at a time: standard output, or the file -o
+// names, replaced whole once every row is written (never a part of it).
+class CsvOutput {
+ public:
+  CsvOutput(const std::optional<std::string>& path, std::ostream& out) : out_(out) {
+    if (path) file_ = std::make_unique<suite::host::HostFileReplacement>(*path);
+  }
+  void write(std::string_view bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kBufferSize) flush();
+  }
+  // The first failure so far, in words; nothing while all is well.
+  std::optional<std::string> problem() const {
+    if (file_ && !file_->status().ok()) return file_->status().reason;
+    if (!file_ && !out_) return std::string("standard output");
+    return std::nullopt;
+  }
+  std::optional<std::string> finish() {
+    flush();
+    if (!file_) {
+      out_.flush();
+      return problem();
+    }
+    const suite::DiskStatus committed = file_->commit();
+    if (!committed.ok()) return committed.reason;
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+  void flush() {
+    if (file_) {
+      file_->write(buffer_);
+    } else {
+      out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    }
+    buffer_.clear();
+  }
+
+  std::ostream& out_;
+  std::unique_ptr<suite::host::HostFileReplacement> file_;
+  std::string buffer_;
+};
+
+// Reads the log a piece at a time into flights; the refusal when it cannot be read.
+std::optional<std::string> readLog(suite::host::PosixDisk& disk, const LogbookFiles& files,
+                                   FlightStream& flights) {
+  const suite::host::PosixDisk::Resolved log = disk.resolve(files.flightLogFile);
+  suite::DiskStatus read = log.status;
+  if (read.ok()) {
+    read = suite::host::readHostFilePieces(log.path,
+                                           [&flights](std::string_view piece) { flights.read(piece); });
+  }
+  if (!read.ok() && read.error != suite::DiskError::fileNotFound) return logUnreadable(files, read.reason);
+  flights.end();
+  return std::nullopt;
+}
+
+// The export of the log a flight at a time: memory stays the same whatever
+// the log's length. ForeFlight's layout reads the log twice, for the
+// aircraft its head names.
+int exportLog(const CsvCommand& command, const suite::SuiteState& state, suite::host::PosixDisk& disk,
+              const OpenedLogbook& logbook, std::ostream& out, std::ostream& err) {
+  const std::unique_ptr<CsvLayout> layout = csvLayout(command.format, command.ifr);
+  if (layout->needsFirstPass()) {
+    FlightStream first(state, logbook.files.flightLogFile,
+                       [&layout](const ExportedFlight& flight) { layout->firstPass(flight); });
+    if (const std::optional<std::string> refusal = readLog(disk, logbook.files, first)) {
+      err << "avplcsv: " << *refusal << "\n";
+      return kFailed;
+    }
+  }
+  CsvOutput output(command.outputPath, out);
+  output.write(layout->head());
+  FlightSums sums;
+  FlightStream flights(state, logbook.files.flightLogFile, [&](const ExportedFlight& flight) {
+    sums.add(flight);
+    output.write(layout->row(flight));
+  });
+  if (const std::optional<std::string> refusal = readLog(disk, logbook.files, flights)) {
+    err << "avplcsv: " << *refusal << "\n";
     return kFailed;
   }
-  if (const suite::DiskStatus written = suite::host::replaceHostFile(*command.outputPath, csv);
-      !written.ok()) {
-    err << "avplcsv: cannot write " << *command.outputPath << ": " << written.reason << "\n";
+  if (const std::optional<std::string> problem = output.finish()) {
+    if (command.outputPath) {
+      err << "avplcsv: cannot write " << *command.outputPath << ": " << *problem << "\n";
+    } else {
+      err << "avplcsv: the CSV cannot be written to standard output\n";
+    }
     return kFailed;
   }
-  return 0;
+  for (const std::string& problem : flights.problems()) err << "avplcsv: " << problem << "\n";
+  err << "avplcsv: " << exportSummary(sums, logbook.files, logbook.profile);
+  return flights.problems().empty() ? 0 : kFailed;
 }
 
 }  // namespace
@@ -108,7 +270,8 @@ int runCsvExport(int argc, const char* const* argv, std::ostream& out, std::ostr
     return kFailed;
   }
   suite::host::PosixDisk disk(fs::current_path(), suite::host::drivesFromEnvironment());
-  const LogbookExport logbook = readLogbookExport(disk, state);
+  if (command.import) return runImport(*command.import, stateBytes, disk, out, err);
+  const OpenedLogbook logbook = openLogbookFiles(disk, state);
   if (logbook.refusal) {
     err << "avplcsv: " << *logbook.refusal << "\n";
     return kFailed;
@@ -117,13 +280,7 @@ int runCsvExport(int argc, const char* const* argv, std::ostream& out, std::ostr
     err << "avplcsv: " << *command.outputPath << " is a file of the logbook; it is not overwritten\n";
     return kFailed;
   }
-  const std::string csv = command.format == Format::foreFlight
-                              ? foreFlightCsv(logbook.flights, command.ifr)
-                              : myFlightbookCsv(logbook.flights, command.ifr);
-  if (const int status = writeCsv(command, csv, out, err); status != 0) return status;
-  for (const std::string& problem : logbook.problems) err << "avplcsv: " << problem << "\n";
-  err << "avplcsv: " << exportSummary(logbook);
-  return logbook.problems.empty() ? 0 : kFailed;
+  return exportLog(command, state, disk, logbook, out, err);
 }
 
 }  // namespace logbook::csv

@@ -70,6 +70,8 @@ std::optional<ExportedFlight> exportedFlight(const ReportFlight& flight, std::st
   ExportedFlight exported;
   exported.date =
       fourDigitYear(century.fullYear(date.year)) + "-" + twoDigits(date.month) + "-" + twoDigits(date.day);
+  exported.slot = flight.aircraftNumber;
+  exported.aircraftName = suite::utf8FromCp437(aircraftName);
   exported.aircraft = aircraftIdentity(aircraftName);
   exported.tenths = flight.tenths;
   exported.category = categoryOf(flight.tenths);

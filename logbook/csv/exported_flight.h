@@ -33,7 +33,9 @@ std::optional<FlightRoute> routeOf(std::string_view remarks);
 
 // One logged flight as a new logbook takes it; texts in UTF-8.
 struct ExportedFlight {
-  std::string date;  // YYYY-MM-DD, the year read in the century window
+  std::string date;          // YYYY-MM-DD, the year read in the century window
+  int slot = 0;              // the aircraft's slot in the suite's list
+  std::string aircraftName;  // the slot's name as it stands
   AircraftIdentity aircraft;
   std::array<int, kHourColumns> tenths{};  // the ten columns, as the report sums them
   HourColumn category = kSel;              // SEL, MEL or OTHER: the column of the flight's hours

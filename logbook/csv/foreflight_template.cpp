@@ -5,13 +5,27 @@ namespace logbook::csv {
 const std::vector<std::string> kImportMark = {
     "ForeFlight Logbook Import ",
     "This row is required for importing into ForeFlight. Do not delete or modify. "};
-const std::vector<std::string> kAircraftTypes = {"Text",    "Text",    "Text",   "YYYY", "Text",
-                                                 "Text",    "Text",    "Text",   "Text", "Boolean",
-                                                 "Boolean", "Boolean", "Boolean"};
-const std::vector<std::string> kAircraftHeaders = {
-    "AircraftID",      "equipType",   "TypeCode",   "Year",           "Make",
-    "Model",           "GearType",    "EngineType", "Category/Class", "complexAircraft",
-    "highPerformance", "pressurized", "taa"};
+const std::vector<std::string> kAircraftTypes = {"Text",    "Text", "Text", "YYYY",    "Text",    "Text",
+                                                 "Text",    "Text", "Text", "Boolean", "Boolean", "Boolean",
+                                                 "Boolean", "Text", "Text", "Boolean", "Boolean", "Boolean"};
+const std::vector<std::string> kAircraftHeaders = {"AircraftID",
+                                                   "equipType",
+                                                   "TypeCode",
+                                                   "Year",
+                                                   "Make",
+                                                   "Model",
+                                                   "GearType",
+                                                   "EngineType",
+                                                   "Category/Class",
+                                                   "complexAircraft",
+                                                   "highPerformance",
+                                                   "pressurized",
+                                                   "taa",
+                                                   "equipType (EASA)",
+                                                   "Category/Class (EASA)",
+                                                   "complexAircraft (EASA)",
+                                                   "multiPilot (EASA)",
+                                                   "sphp (EASA)"};
 
 const std::vector<std::string> kFlightTypes = {"Date",
                                                "Text",
@@ -81,6 +95,16 @@ const std::vector<std::string> kFlightTypes = {"Date",
                                                "Number",
                                                "Date",
                                                "DateTime",
+                                               "Boolean",
+                                               "Number",
+                                               "Number",
+                                               "Number",
+                                               "Number",
+                                               "Number",
+                                               "Number",
+                                               "Boolean",
+                                               "Boolean",
+                                               "Boolean",
                                                "Boolean"};
 const std::vector<std::string> kFlightHeaders = {"Date",
                                                  "AircraftID",
@@ -150,7 +174,17 @@ const std::vector<std::string> kFlightHeaders = {"Date",
                                                  "[Counter]CustomFieldName",
                                                  "[Date]CustomFieldName",
                                                  "[DateTime]CustomFieldName",
-                                                 "[Toggle]CustomFieldName"};
+                                                 "[Toggle]CustomFieldName",
+                                                 "Takeoff Day Towered",
+                                                 "Takeoff Night Towered",
+                                                 "Landing Full-Stop Day Towered",
+                                                 "Landing Touch-and-Go Day Towered",
+                                                 "Landing Full-Stop Night Towered",
+                                                 "Landing Touch-and-Go Night Towered",
+                                                 "Initial Check (EASA)",
+                                                 "Proficiency Check (EASA)",
+                                                 "IR Proficiency Check (EASA)",
+                                                 "Refresher Training (EASA)"};
 
 std::vector<std::string> flightsTableMark() {
   std::vector<std::string> row(kPerson1 + 1);

@@ -9,8 +9,9 @@ namespace logbook::csv {
 // The rows of ForeFlight's logbook import template, as it is published: the
 // first row the importer looks for, the headings of its Aircraft Table and of
 // its Flights Table (the types row, then the names), and the places of the
-// columns the logbook fills. Every row of the template has 69 fields.
-constexpr std::size_t kTemplateWidth = 69;
+// columns the logbook fills. Every row of the template has the 79 fields of
+// its Flights Table; its Aircraft Table has 18 columns.
+constexpr std::size_t kTemplateWidth = 79;
 extern const std::vector<std::string> kImportMark;
 extern const std::vector<std::string> kAircraftTypes;
 extern const std::vector<std::string> kAircraftHeaders;

@@ -13,71 +13,118 @@ std::string recordProblem(const std::string& log, int number, const std::string&
   return log + ": record " + std::to_string(number) + " " + what + "; it was left out";
 }
 
-// The flights of the log's bytes, and the records left out.
-void readFlights(std::string_view bytes, const suite::SuiteState& state, LogbookExport& read) {
-  const CenturyWindow century = CenturyWindow::around(state.suiteDate);
-  const std::string& log = read.files.flightLogFile;
+}  // namespace
+
+FlightStream::FlightStream(const suite::SuiteState& state, std::string log, Take take)
+    : state_(state),
+      century_(CenturyWindow::around(state.suiteDate)),
+      log_(std::move(log)),
+      take_(std::move(take)) {}
+
+void FlightStream::read(std::string_view piece) {
+  pending_.append(piece);
+  // The pending bytes begin at a record's start; a record ends at every
+  // second comma (no code or remark holds one).
+  std::size_t recordsEnd = 0;
+  for (std::size_t at = scanned_; at < pending_.size(); ++at) {
+    if (pending_[at] != ',') continue;
+    oddComma_ = !oddComma_;
+    if (!oddComma_) recordsEnd = at + 1;
+  }
+  scanned_ = pending_.size();
+  if (recordsEnd == 0) return;
+  readRecords(std::string_view(pending_).substr(0, recordsEnd));
+  pending_.erase(0, recordsEnd);
+  scanned_ = pending_.size();
+}
+
+void FlightStream::end() {
+  readRecords(pending_);
+  if (logDamageOf(pending_).cutOffEnd) {
+    problems_.push_back(log_ + ": the last record (record " + std::to_string(number_ + 1) +
+                        ") is cut off; it was left out");
+  }
+  pending_.clear();
+  scanned_ = 0;
+}
+
+void FlightStream::readRecords(std::string_view bytes) {
   FlightLogReader records(bytes);
-  int number = 0;
   while (const std::optional<FlightRecord> record = records.next()) {
-    ++number;
+    ++number_;
     if (record->flightCode.size() != kFlightCodeLength) {
-      read.problems.push_back(recordProblem(log, number,
-                                            "is damaged (its flight code is " +
-                                                std::to_string(record->flightCode.size()) +
-                                                " characters, not 15)"));
+      problems_.push_back(recordProblem(log_, number_,
+                                        "is damaged (its flight code is " +
+                                            std::to_string(record->flightCode.size()) +
+                                            " characters, not 15)"));
       continue;
     }
     const ReportFlight flight = decodeReportFlight(*record);
     const std::optional<ExportedFlight> exported =
-        exportedFlight(flight, aircraftNameOf(flight.aircraftNumber, state.aircraftList), century);
+        exportedFlight(flight, aircraftNameOf(flight.aircraftNumber, state_.aircraftList), century_);
     if (!exported) {
-      read.problems.push_back(
-          recordProblem(log, number, "is damaged (its date " + flight.date.text + " is no calendar date)"));
+      problems_.push_back(
+          recordProblem(log_, number_, "is damaged (its date " + flight.date.text + " is no calendar date)"));
       continue;
     }
-    read.flights.push_back(*exported);
-  }
-  if (logDamageOf(bytes).cutOffEnd) {
-    read.problems.push_back(log + ": the last record (record " + std::to_string(number + 1) +
-                            ") is cut off; it was left out");
+    take_(*exported);
   }
 }
 
-}  // namespace
+OpenedLogbook openLogbookFiles(suite::Disk& disk, const suite::SuiteState& state) {
+  OpenedLogbook opened;
+  if (!keepsFiles(state)) {
+    opened.refusal = "the storage option " + suite::optionText(state.storageOption()) +
+                     " of the suite state keeps no logbook files";
+    return opened;
+  }
+  opened.files = logbookFilesOf(state);
+  if (disk.readFile(opened.files.intentFile).status.error != suite::DiskError::fileNotFound) {
+    opened.refusal = "a change of the logbook was cut off (" + opened.files.intentFile +
+                     " is there); start the logbook once to finish it";
+    return opened;
+  }
+  ProfileLoad load = loadProfile(disk, opened.files.profileFile);
+  if (load.outcome == ProfileLoad::Outcome::firstStart) {
+    opened.refusal = "there is no logbook file " + opened.files.profileFile;
+    return opened;
+  }
+  if (load.outcome == ProfileLoad::Outcome::unusable) {
+    opened.refusal = "the logbook file " + opened.files.profileFile + " cannot be used: " + load.problem;
+    return opened;
+  }
+  opened.profile = std::move(load.profile);
+  return opened;
+}
+
+std::string logUnreadable(const LogbookFiles& files, const std::string& reason) {
+  return "the flight log " + files.flightLogFile + " cannot be read: " + reason;
+}
+
+OpenedLogbook openLogbook(suite::Disk& disk, const suite::SuiteState& state) {
+  OpenedLogbook opened = openLogbookFiles(disk, state);
+  if (opened.refusal) return opened;
+  suite::FileBytes log = disk.readFile(opened.files.flightLogFile);
+  if (!log.ok() && log.status.error != suite::DiskError::fileNotFound) {
+    opened.refusal = logUnreadable(opened.files, log.status.reason);
+    return opened;
+  }
+  if (log.ok()) opened.log = std::move(log.bytes);
+  return opened;
+}
 
 LogbookExport readLogbookExport(suite::Disk& disk, const suite::SuiteState& state) {
   LogbookExport read;
-  if (!keepsFiles(state)) {
-    read.refusal = "the storage option " + suite::optionText(state.storageOption()) +
-                   " of the suite state keeps no logbook files";
-    return read;
-  }
-  read.files = logbookFilesOf(state);
-  if (disk.readFile(read.files.intentFile).status.error != suite::DiskError::fileNotFound) {
-    read.refusal = "a change of the logbook was cut off (" + read.files.intentFile +
-                   " is there); start the logbook once to finish it";
-    return read;
-  }
-  ProfileLoad load = loadProfile(disk, read.files.profileFile);
-  if (load.outcome == ProfileLoad::Outcome::firstStart) {
-    read.refusal = "there is no logbook file " + read.files.profileFile;
-    return read;
-  }
-  if (load.outcome == ProfileLoad::Outcome::unusable) {
-    read.refusal = "the logbook file " + read.files.profileFile + " cannot be used: " + load.problem;
-    return read;
-  }
-  read.profile = std::move(load.profile);
-  suite::FileBytes log = disk.readFile(read.files.flightLogFile);
-  if (!log.ok()) {
-    if (log.status.error != suite::DiskError::fileNotFound) {
-      read.refusal = "the flight log " + read.files.flightLogFile + " cannot be read: " + log.status.reason;
-      return read;
-    }
-    log.bytes.clear();
-  }
-  readFlights(log.bytes, state, read);
+  OpenedLogbook opened = openLogbook(disk, state);
+  read.refusal = std::move(opened.refusal);
+  read.files = std::move(opened.files);
+  read.profile = std::move(opened.profile);
+  if (read.refusal) return read;
+  FlightStream flights(state, read.files.flightLogFile,
+                       [&read](const ExportedFlight& flight) { read.flights.push_back(flight); });
+  flights.read(opened.log);
+  flights.end();
+  read.problems = flights.problems();
   return read;
 }
 

@@ -59,7 +59,7 @@ std::string problemOf(const std::vector<FileChange>& changes) {
   if (log.kind == FileChange::Kind::append) {
     return wholeRecords(log.bytes) ? "" : "its flight is not a whole record";
   }
-  if (!log.bytes.empty()) return "it is not a change of the logbook";
+  if (!log.bytes.empty()) return wholeRecords(log.bytes) ? "" : "its log is not whole flight records";
   // The earlier form did not record the log's length before a reset.
   if (log.oldLength == FileChange::kUnrecorded && !isResetProfile(*profile.profile)) {
     return "its reset keeps hours in the totals";
@@ -121,6 +121,11 @@ std::optional<std::vector<FileChange>> parseEarlierIntent(std::string_view bytes
 
 CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
                           const FlightRecord& record) {
+  return commitFlights(disk, files, profile, {record});
+}
+
+CommitResult commitFlights(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
+                           const std::vector<FlightRecord>& records) {
   if (CommitResult earlier = finishEarlierChange(disk, files); !earlier.ok()) return earlier;
   suite::FileBytes log = disk.readFile(files.flightLogFile);
   if (log.status.error == suite::DiskError::fileNotFound) log.status = {};
@@ -129,16 +134,24 @@ CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const Lo
   if (tail == LogTail::cutOff) {
     return {Outcome::notDone, "the flight log " + files.flightLogFile + " ends in a cut-off record"};
   }
-  std::string appended = (tail == LogTail::missingFinalComma ? "," : "") + flightRecordBytes(record);
+  std::string appended = tail == LogTail::missingFinalComma ? "," : "";
+  for (const FlightRecord& record : records) appended += flightRecordBytes(record);
   return suite::commitChanges(
       disk, logbookCommitFiles(files),
       {profileChange(profileBytes(profile)), logChange(FileChange::Kind::append, std::move(appended), 0)});
 }
 
 CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {
+  return commitLog(disk, files, profile, {});
+}
+
+CommitResult commitLog(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
+                       const std::vector<FlightRecord>& records) {
+  std::string log;
+  for (const FlightRecord& record : records) log += flightRecordBytes(record);
   return suite::commitChanges(
       disk, logbookCommitFiles(files),
-      {profileChange(profileBytes(profile)), logChange(FileChange::Kind::replace, "", 0)});
+      {profileChange(profileBytes(profile)), logChange(FileChange::Kind::replace, std::move(log), 0)});
 }
 
 CommitResult commitProfile(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile) {

@@ -42,8 +42,15 @@ using CommitResult = suite::CommitResult;
 // record is refused and nothing is written.
 CommitResult commitFlight(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
                           const FlightRecord& record);
+// The same for several records, appended in their order (an import).
+CommitResult commitFlights(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
+                           const std::vector<FlightRecord>& records);
 // Empties the log and replaces the profile with profile as one change.
 CommitResult commitReset(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile);
+// Replaces the log with the records and the profile with profile as one
+// change (an import that becomes the log).
+CommitResult commitLog(suite::Disk& disk, const LogbookFiles& files, const LogbookProfile& profile,
+                       const std::vector<FlightRecord>& records);
 
 // Replaces the profile (the totals of the flights logged and the profile
 // changes). A change an earlier commit left pending is finished first, as

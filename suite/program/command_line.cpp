@@ -41,6 +41,10 @@ std::optional<CommandLineAnswer> answerCommandLine(const ProgramUsage& usage, in
     if (argument == "--version")
       return CommandLineAnswer{0, std::string(usage.name) + " " + std::string(suiteVersion()) + "\n"};
     if (argument.size() > 1 && argument[0] == '-') {
+      if (std::find(usage.flagOptions.begin(), usage.flagOptions.end(), argument) !=
+          usage.flagOptions.end()) {
+        continue;
+      }
       if (!takesValue(usage, argument)) return refusal(usage, "unknown option " + std::string(argument));
       if (++i >= argc) return refusal(usage, "the option " + std::string(argument) + " needs a value");
       continue;

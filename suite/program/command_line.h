@@ -17,6 +17,7 @@ struct ProgramUsage {
   int leastArguments = 0;     // arguments that are not options
   int mostArguments = 0;
   std::vector<std::string_view> valueOptions{};  // options followed by a value ("--line")
+  std::vector<std::string_view> flagOptions{};   // options that stand alone ("--dry-run")
 };
 
 // The version of the suite, for --version.

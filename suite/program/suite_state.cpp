@@ -136,6 +136,12 @@ void StateFile::update(const SuiteState& state) {
     if (valueOf(current.value_or("")) != state.option(index)) setField(name, optionText(state.option(index)));
   }
   if (field("suiteDate").value_or("") != state.suiteDate) setField("suiteDate", state.suiteDate);
+  const SuiteState held = this->state();
+  for (std::size_t slot = 1; slot < state.aircraftList.size(); ++slot) {
+    if (held.aircraftList[slot] != state.aircraftList[slot]) {
+      setField("aircraft." + std::to_string(slot), state.aircraftList[slot]);
+    }
+  }
 }
 
 void StateFile::setField(std::string_view name, std::string_view value) {

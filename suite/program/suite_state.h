@@ -44,8 +44,9 @@ class StateFile {
   static StateFile parse(std::string_view bytes);
 
   SuiteState state() const;
-  // Writes the options and the suite date of state that differ from the
-  // file into their lines (the menu dates the file at each start).
+  // Writes the options, the aircraft names and the suite date of state
+  // that differ from the file into their lines (the menu dates the file at
+  // each start).
   void update(const SuiteState& state);
   std::string bytes() const;
 

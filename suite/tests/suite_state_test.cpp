@@ -53,6 +53,16 @@ TEST(StateFile, QuitChangesOnlyTheFunctionLine) {
   EXPECT_EQ(file.bytes(), expected);
 }
 
+TEST(StateFile, AnAircraftNameGivenAFreeSlotIsWrittenInItsLineOrAdded) {
+  StateFile file = StateFile::parse("aircraft.1=N1 C152\r\naircraft.2=\r\nsuiteDate=12-25-89\r\n");
+  SuiteState state = file.state();
+  state.aircraftList[2] = "N2 PA28";
+  state.aircraftList[30] = "N30 C172";
+  file.update(state);
+  EXPECT_EQ(file.bytes(),
+            "aircraft.1=N1 C152\r\naircraft.2=N2 PA28\r\nsuiteDate=12-25-89\r\naircraft.30=N30 C172\n");
+}
+
 // A last line without its end, or ended by a lone CR, gets a line feed before
 // the added field, so the field is a line of its own and reads back.
 TEST(StateFile, MissingFieldIsAddedAtTheEnd) {

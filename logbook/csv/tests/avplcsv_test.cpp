@@ -162,7 +162,7 @@ TEST_F(AvplcsvTest, ForeFlightTablesHoldTheAircraftAndEveryFlight) {
   const ExportRun run = runExport(dir.path(), "--format foreflight --ifr simulated >ff.csv");
   EXPECT_EQ(run.status, 0) << run.errors;
   const auto rows = readBack(dir.path() / "ff.csv");
-  for (const auto& row : rows) EXPECT_EQ(row.size(), 69U);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 79U);
   ASSERT_GE(rows.size(), 19U);
   EXPECT_EQ(rows[2][0], "Aircraft Table");
   const std::vector<std::pair<std::string, std::string>> aircraft = {
@@ -213,11 +213,31 @@ TEST_F(AvplcsvTest, DamagedRecordsAreLeftOutAndTheStatusSaysSo) {
   EXPECT_EQ(fileBytes(dir.path() / "pllog.dat"), log);
   EXPECT_EQ(fileBytes(dir.path() / "pl.dat"), profile);
 
-  const ExportRun overLog = runExport(dir.path(), "-o PLLOG.DAT");
-  EXPECT_EQ(overLog.status, 1);
-  EXPECT_EQ(overLog.errors, "avplcsv: PLLOG.DAT is a file of the logbook; it is not overwritten\n");
-  EXPECT_EQ(fileBytes(dir.path() / "pllog.dat"), log);
   EXPECT_EQ(runExport(dir.path(), "--format xml").status, 2);
+}
+
+// The logbook looks its files up without regard to case, so an output name
+// in any case of either file is the file itself, whatever case it has on disk.
+TEST_F(AvplcsvTest, AnOutputNamedAsAFileOfTheLogbookInAnyCaseIsRefused) {
+  const std::string names[] = {"pl.dat",    "PL.DAT",    "Pl.Dat",  "pllog.dat",
+                               "PLLOG.DAT", "PlLog.dat", "./PL.DAT"};
+  for (const bool upperCaseOnDisk : {false, true}) {
+    if (upperCaseOnDisk) {
+      fs::rename(dir.path() / "pl.dat", dir.path() / "PL.DAT");
+      fs::rename(dir.path() / "pllog.dat", dir.path() / "PLLOG.DAT");
+    }
+    const std::string profile = fileBytes(dir.path() / (upperCaseOnDisk ? "PL.DAT" : "pl.dat"));
+    const std::string log = fileBytes(dir.path() / (upperCaseOnDisk ? "PLLOG.DAT" : "pllog.dat"));
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name +
+                   (upperCaseOnDisk ? " beside PL.DAT and PLLOG.DAT" : " beside pl.dat and pllog.dat"));
+      const ExportRun run = runExport(dir.path(), "-o " + name);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.errors, "avplcsv: " + name + " is a file of the logbook; it is not overwritten\n");
+      EXPECT_EQ(fileBytes(dir.path() / (upperCaseOnDisk ? "PL.DAT" : "pl.dat")), profile);
+      EXPECT_EQ(fileBytes(dir.path() / (upperCaseOnDisk ? "PLLOG.DAT" : "pllog.dat")), log);
+    }
+  }
 }
 
 }  // namespace

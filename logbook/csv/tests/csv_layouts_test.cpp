@@ -4,6 +4,7 @@
 
 #include "logbook/csv/csv_text.h"
 #include "logbook/csv/exported_flight.h"
+#include "logbook/csv/foreflight_template.h"
 #include "logbook/tests/sample_logbook.h"
 
 namespace logbook::csv {
@@ -61,6 +62,42 @@ TEST(ExportedFlight, AFlightCodeThatGivesNoDateIsNoFlight) {
   EXPECT_FALSE(exportedFlight(flight, "N1 C152", century));
 }
 
+TEST(ExportedFlight, EveryDayOfTheMonthIsACalendarDateAndNoOther) {
+  const CenturyWindow century = CenturyWindow::around("12-25-26");
+  const std::pair<int, bool> days[] = {{0, false}, {1, true}, {30, true}, {31, true}, {32, false}};
+  for (const auto& [day, accepted] : days) {
+    ReportFlight flight = decodeReportFlight(loggedFlight("01-01-26", 1, {.sel = 1.0F}));
+    flight.date.day = day;
+    const std::optional<ExportedFlight> exported = exportedFlight(flight, "N1 C152", century);
+    EXPECT_EQ(exported.has_value(), accepted) << "day " << day;
+    if (exported) {
+      EXPECT_EQ(exported->date, "2026-01-" + twoDigits(day));
+    }
+  }
+}
+
+TEST(ExportedFlight, TheCategoryOfMostHoursSelOnATieAndMelOverOther) {
+  struct Tie {
+    testing::StoredHours hours;
+    HourColumn category;
+  };
+  const Tie ties[] = {
+      {{.sel = 1.0F, .mel = 1.0F}, kSel},
+      {{.sel = 1.0F, .other = 1.0F}, kSel},
+      {{.mel = 1.0F, .other = 1.0F}, kMel},
+      {{.sel = 1.0F, .mel = 1.0F, .other = 1.0F}, kSel},
+      {{.sel = 0.9F, .mel = 1.0F}, kMel},
+      {{.mel = 0.9F, .other = 1.0F}, kOther},
+      {{}, kSel},
+  };
+  const CenturyWindow century = CenturyWindow::around("12-25-26");
+  for (const Tie& tie : ties) {
+    const ReportFlight flight = decodeReportFlight(loggedFlight("01-01-26", 1, tie.hours));
+    EXPECT_EQ(exportedFlight(flight, "N1", century)->category, tie.category)
+        << tie.hours.sel << " " << tie.hours.mel << " " << tie.hours.other;
+  }
+}
+
 std::vector<ExportedFlight> twoFlights() {
   const CenturyWindow century = CenturyWindow::around("12-25-26");
   const ReportFlight single = decodeReportFlight(loggedFlight(
@@ -94,8 +131,37 @@ TEST(MyFlightbookLayout, OneRowAFlightUnderTheImportersColumnNames) {
   }
 }
 
+TEST(SuiteLayout, EveryFieldOfTheRecordUnderItsColumn) {
+  const std::vector<std::string> rows = lines(suiteCsv(twoFlights()));
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0], "Date,Slot,Aircraft,SEL,MEL,OTHER,DAY,NIGHT,VFR,IFR,PIC,DUAL,Remarks");
+  EXPECT_EQ(rows[1],
+            "1998-05-05,1,N4455Q C172,1.5,0.0,0.0,1.0,0.5,1.2,0.3,1.5,0.0,"
+            "\"KDEN-KCOS-KPUB \"\"FIRST\"\", SOLO\"");
+  EXPECT_EQ(rows[2], "2000-09-10,2,N55PA PA34,0.0,2.0,0.0,2.0,0.0,2.0,0.0,0.0,2.0,@TWIN TRAINING");
+}
+
+TEST(ForeFlightLayout, TheAircraftClassIsTheCategoryOfMostHoursSingleEngineOnATie) {
+  const CenturyWindow century = CenturyWindow::around("12-25-26");
+  const auto classOf = [&](const std::vector<testing::StoredHours>& flights) {
+    std::vector<ExportedFlight> exported;
+    for (const testing::StoredHours& hours : flights) {
+      exported.push_back(
+          *exportedFlight(decodeReportFlight(loggedFlight("01-01-26", 1, hours)), "N1", century));
+    }
+    std::string row = lines(foreFlightCsv(exported, IfrColumn::actual))[5];
+    for (int field = 0; field < kCategoryClass; ++field) row.erase(0, row.find(',') + 1);
+    return row.substr(0, row.find(','));
+  };
+  EXPECT_EQ(classOf({{.sel = 1.0F}, {.mel = 1.0F}}), "airplane_single_engine_land");
+  EXPECT_EQ(classOf({{.sel = 1.0F}, {.mel = 1.1F}}), "airplane_multi_engine_land");
+  EXPECT_EQ(classOf({{.mel = 1.0F}, {.other = 1.0F}}), "airplane_multi_engine_land");
+  EXPECT_EQ(classOf({{.sel = 1.0F}, {.other = 1.1F}}), "");
+  EXPECT_EQ(classOf({{.sel = 1.0F}, {.other = 1.0F}}), "airplane_single_engine_land");
+}
+
 // The rows of ForeFlight's published logbook import template, as a pilot
-// downloads it, filled to the 69 columns of its Flights Table.
+// downloads it, filled to the 79 columns of its Flights Table.
 std::string templateRow(const std::string& text) {
   std::size_t fields = 1;
   bool quoted = false;
@@ -103,7 +169,7 @@ std::string templateRow(const std::string& text) {
     if (c == '"') quoted = !quoted;
     if (c == ',' && !quoted) ++fields;
   }
-  return text + std::string(69 - fields, ',');
+  return text + std::string(79 - fields, ',');
 }
 
 TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
@@ -113,9 +179,11 @@ TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
                   "Do not delete or modify. "),
       templateRow(""),
       templateRow("Aircraft Table"),
-      templateRow("Text,Text,Text,YYYY,Text,Text,Text,Text,Text,Boolean,Boolean,Boolean,Boolean"),
+      templateRow("Text,Text,Text,YYYY,Text,Text,Text,Text,Text,Boolean,Boolean,Boolean,Boolean,Text,Text,"
+                  "Boolean,Boolean,Boolean"),
       templateRow("AircraftID,equipType,TypeCode,Year,Make,Model,GearType,EngineType,Category/Class,"
-                  "complexAircraft,highPerformance,pressurized,taa"),
+                  "complexAircraft,highPerformance,pressurized,taa,equipType (EASA),Category/Class (EASA),"
+                  "complexAircraft (EASA),multiPilot (EASA),sphp (EASA)"),
       templateRow("N4455Q,aircraft,,,,C172,,,airplane_single_engine_land"),
       templateRow("N55PA,aircraft,,,,PA34,,,airplane_multi_engine_land"),
       templateRow(""),
@@ -130,7 +198,8 @@ TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
       "Decimal or HH:MM,Decimal or HH:MM,Decimal or HH:MM,Text,Text,Packed Detail,Packed Detail,Packed "
       "Detail,"
       "Packed Detail,Packed Detail,Packed Detail,Text,Boolean,Boolean,Boolean,Boolean,Boolean,Text,Decimal,"
-      "Decimal or HH:MM,Number,Date,DateTime,Boolean",
+      "Decimal or HH:MM,Number,Date,DateTime,Boolean,Number,Number,Number,Number,Number,Number,Boolean,"
+      "Boolean,Boolean,Boolean",
       "Date,AircraftID,From,To,Route,TimeOut,TimeOff,TimeOn,TimeIn,OnDuty,OffDuty,TotalTime,PIC,SIC,Night,"
       "Solo,"
       "CrossCountry,PICUS,MultiPilot,IFR,Examiner,NVG,NVGOps,Distance,Takeoff Day,Takeoff Night,"
@@ -140,7 +209,10 @@ TEST(ForeFlightLayout, FollowsTheImportTemplateLineByLine) {
       "SimulatedFlight,InstructorName,InstructorComments,Person1,Person2,Person3,Person4,Person5,Person6,"
       "PilotComments,Flight Review,IPC,Checkride,FAA 61.58,NVG Proficiency,[Text]CustomFieldName,"
       "[Numeric]CustomFieldName,[Hours]CustomFieldName,[Counter]CustomFieldName,[Date]CustomFieldName,"
-      "[DateTime]CustomFieldName,[Toggle]CustomFieldName",
+      "[DateTime]CustomFieldName,[Toggle]CustomFieldName,Takeoff Day Towered,Takeoff Night Towered,"
+      "Landing Full-Stop Day Towered,Landing Touch-and-Go Day Towered,Landing Full-Stop Night Towered,"
+      "Landing Touch-and-Go Night Towered,Initial Check (EASA),Proficiency Check (EASA),"
+      "IR Proficiency Check (EASA),Refresher Training (EASA)",
       templateRow("1998-05-05,N4455Q,KDEN,KPUB,KCOS,,,,,,,1.5,1.5,,0.5,,,,,,,,,,,,,,,,,0.3,,,,,,,,,,,,,,,0.0,"
                   ",,,,,,,,,"
                   "\"KDEN-KCOS-KPUB \"\"FIRST\"\", SOLO\""),

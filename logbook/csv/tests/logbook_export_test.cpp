@@ -50,6 +50,34 @@ TEST_F(LogbookExportTest, DamagedRecordsAreNamedByPositionAndLeftOut) {
                 "pllog.dat: the last record (record 5) is cut off; it was left out"}));
 }
 
+// The log read in pieces of any size, split inside a code, a remark or
+// between the two, gives the flights and problems of the log read whole.
+TEST_F(LogbookExportTest, ALogReadInPiecesGivesWhatItGivesReadWhole) {
+  FlightRecord shortCode = loggedFlight("05-05-98", 1, kHour, "SHORT");
+  shortCode.flightCode.resize(12);
+  const std::string whole =
+      flightLogBytes({loggedFlight("05-05-98", 1, kHour, "ONE"), shortCode,
+                      loggedFlight("09-10-00", 1, kHour, " TWO "), loggedFlight("01-01-26", 1, kHour, "")}) +
+      loggedFlight("02-02-26", 1, kHour, "NO FINAL COMMA").flightCode + ",NO FINAL COMMA";
+  for (const std::string& log : {whole, whole + ",X"}) {
+    tp.writeFile("pllog.dat", log);
+    const LogbookExport expected = read();
+    ASSERT_EQ(expected.flights.size(), 4U);
+    for (std::size_t piece = 1; piece <= log.size(); ++piece) {
+      SCOPED_TRACE("pieces of " + std::to_string(piece));
+      std::vector<std::string> remarks;
+      FlightStream flights(state, "pllog.dat",
+                           [&](const ExportedFlight& flight) { remarks.push_back(flight.remarks); });
+      for (std::size_t at = 0; at < log.size(); at += piece)
+        flights.read(std::string_view(log).substr(at, piece));
+      flights.end();
+      ASSERT_EQ(remarks.size(), expected.flights.size());
+      for (std::size_t k = 0; k < remarks.size(); ++k) EXPECT_EQ(remarks[k], expected.flights[k].remarks);
+      EXPECT_EQ(flights.problems(), expected.problems);
+    }
+  }
+}
+
 TEST_F(LogbookExportTest, TheSummaryGivesTheHoursCarriedForward) {
   tp.writeFile("pllog.dat",
                flightLogBytes({loggedFlight("05-05-98", 1, {.sel = 2.5F, .day = 2.0F, .pic = 2.5F}),

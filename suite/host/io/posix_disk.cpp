@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -209,37 +210,64 @@ fs::path followLinks(const fs::path& path) {
   return current;
 }
 
-DiskStatus replaceHostFile(const fs::path& named, std::string_view bytes) {
-  const fs::path path = followLinks(named);
-  if (DiskStatus writable = checkWritable(path); !writable.ok()) return writable;
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return failure(errno);
+HostFileReplacement::HostFileReplacement(const fs::path& named) : path_(followLinks(named)) {
+  status_ = checkWritable(path_);
+  if (!status_.ok()) return;
+  const fs::path directory = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
+  temporary_ = (directory / ("." + path_.filename().string() + ".XXXXXX")).string();
+  fd_ = ::mkstemp(temporary_.data());
+  if (fd_ < 0) {
+    status_ = failure(errno);
+    temporary_.clear();
+    return;
+  }
   struct stat old {};
   const mode_t umaskNow = ::umask(0);
   ::umask(umaskNow);
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~umaskNow));
-  DiskStatus status = writeAll(fd, bytes);
-  if (status.ok() && ::fsync(fd) != 0) status = failure(errno);
-  if (::close(fd) != 0 && status.ok()) status = failure(errno);
-  if (status.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) status = failure(errno);
-  if (!status.ok()) {
-    ::unlink(temporary.c_str());
-    return status;
-  }
-  syncDirectory(directory);
+  ::fchmod(fd_, ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~umaskNow));
+}
+
+HostFileReplacement::~HostFileReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void HostFileReplacement::write(std::string_view bytes) {
+  if (status_.ok()) status_ = writeAll(fd_, bytes);
+}
+
+DiskStatus HostFileReplacement::commit() {
+  if (status_.ok() && ::fsync(fd_) != 0) status_ = failure(errno);
+  if (fd_ >= 0 && ::close(fd_) != 0 && status_.ok()) status_ = failure(errno);
+  fd_ = -1;
+  if (status_.ok() && ::rename(temporary_.c_str(), path_.c_str()) != 0) status_ = failure(errno);
+  if (!status_.ok()) return status_;
+  temporary_.clear();
+  syncDirectory(path_.has_parent_path() ? path_.parent_path() : fs::path("."));
   return {};
+}
+
+DiskStatus replaceHostFile(const fs::path& named, std::string_view bytes) {
+  HostFileReplacement file(named);
+  file.write(bytes);
+  return file.commit();
 }
 
 DiskStatus readHostFile(const fs::path& path, std::string& bytes) {
   bytes.clear();
+  return readHostFilePieces(path, [&bytes](std::string_view piece) { bytes.append(piece); });
+}
+
+DiskStatus readHostFilePieces(const fs::path& path, const std::function<void(std::string_view)>& take) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     return S_ISDIR(info.st_mode) ? failure(EISDIR)
                                  : DiskStatus{DiskError::accessDenied, "not a regular file"};
   }
-  return readWhole(path, bytes);
+  return readParts(path, [&take](std::string_view piece) {
+    take(piece);
+    return true;
+  });
 }
 
 DriveTable drivesFromEnvironment() {

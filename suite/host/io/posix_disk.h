@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,10 +27,38 @@ std::filesystem::path followLinks(const std::filesystem::path& path);
 // is not replaced.
 DiskStatus replaceHostFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The same replace for bytes written piece by piece (a long export): the
+// temporary is made at once and written as the pieces come; commit flushes
+// it and renames it over the file. Without a commit, or when one fails, the
+// temporary goes and the old file stays as it was.
+class HostFileReplacement {
+ public:
+  explicit HostFileReplacement(const std::filesystem::path& path);
+  ~HostFileReplacement();
+  HostFileReplacement(const HostFileReplacement&) = delete;
+  HostFileReplacement& operator=(const HostFileReplacement&) = delete;
+
+  // The first failure so far: of making the temporary or of a write.
+  const DiskStatus& status() const { return status_; }
+  // Nothing after a failure.
+  void write(std::string_view bytes);
+  DiskStatus commit();
+
+ private:
+  std::filesystem::path path_;
+  std::string temporary_;
+  int fd_ = -1;
+  DiskStatus status_;
+};
+
 // Reads a whole host file (a regular file) into bytes, emptied first. A
 // failure carries the system's reason: no such file, is a directory,
 // permission denied, not a regular file.
 DiskStatus readHostFile(const std::filesystem::path& path, std::string& bytes);
+// The same read a piece at a time (at most 64 KiB each, in order), for a
+// file too long to hold: take gets each piece.
+DiskStatus readHostFilePieces(const std::filesystem::path& path,
+                              const std::function<void(std::string_view)>& take);
 
 // The drives named by the settings AV_DRIVE_A ... AV_DRIVE_Z.
 DriveTable drivesFromEnvironment();

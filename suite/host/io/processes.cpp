@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -108,6 +110,37 @@ ProcessOutput runCapturingOutput(const fs::path& program, const std::vector<std:
   }
   ::close(output[0]);
   return result;
+}
+
+MeasuredRun runMeasuringMemory(const fs::path& program, const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment, const fs::path& directory) {
+  MeasuredRun result;
+  std::vector<std::string> argvTexts = arguments;
+  std::vector<std::string> envTexts = environment;
+  std::vector<char*> argv = pointersTo(argvTexts);
+  std::vector<char*> envp = pointersTo(envTexts);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  const int failed = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return result;
+  // The child's own high-water mark, read while it runs: the one the system
+  // keeps for a child that ended also holds this program's, which the child
+  // shared until its exec.
+  constexpr timespec kSample{0, 1'000'000};
+  for (;;) {
+    result.peakBytes = std::max(result.peakBytes, peakMemoryBytes(child));
+    if (const std::optional<int> status = endedChild(child)) {
+      result.status = *status;
+      return result;
+    }
+    ::nanosleep(&kSample, nullptr);
+  }
 }
 
 int startOnTerminal(const fs::path& program, const std::vector<std::string>& arguments,

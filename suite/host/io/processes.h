@@ -30,6 +30,20 @@ ProcessOutput runCapturingOutput(const std::filesystem::path& program,
                                  const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& environment);
 
+// Runs program (a path) with arguments (its own name first) and exactly the
+// environment given, in directory, its standard input, output and error
+// /dev/null, and waits until it ends: its exit status (-1 as above) and the
+// most memory it held in RAM (its high-water resident size, VmHWM), in bytes,
+// read every millisecond while it runs.
+struct MeasuredRun {
+  int status = -1;
+  std::size_t peakBytes = 0;
+};
+MeasuredRun runMeasuringMemory(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment,
+                               const std::filesystem::path& directory);
+
 // Starts program (a path) with arguments (its own name first) and exactly the
 // environment given, in directory, as the leader of a session of its own
 // whose controlling terminal is terminalDevice (the near end of a

@@ -50,6 +50,47 @@ TEST(HostFiles, AFileReadInPartsGivesEveryByte) {
   EXPECT_FALSE(missing.ok());
 }
 
+TEST(HostFiles, AFileReadInPiecesGivesEveryByteInOrder) {
+  testing::TempDirectory dir;
+  std::string bytes;
+  for (int k = 0; k < 30000; ++k) bytes += std::to_string(k) + ",";
+  std::ofstream(dir.path() / "pllog.dat", std::ios::binary) << bytes;
+  std::string read;
+  int pieces = 0;
+  EXPECT_TRUE(readHostFilePieces(dir.path() / "pllog.dat", [&](std::string_view piece) {
+                ++pieces;
+                EXPECT_LE(piece.size(), 65536U);
+                read += piece;
+              }).ok());
+  EXPECT_EQ(read, bytes);
+  EXPECT_GT(pieces, 1);
+  EXPECT_EQ(readHostFilePieces(dir.path(), [](std::string_view) {}).error, DiskError::accessDenied);
+}
+
+// A replacement written piece by piece changes the file only at its commit;
+// one given up leaves the old file and no temporary.
+TEST(HostFiles, AReplacementWrittenInPiecesIsTheWholeFileOrNone) {
+  testing::TempDirectory dir;
+  const fs::path file = dir.path() / "flights.csv";
+  std::ofstream(file, std::ios::binary) << "old";
+  {
+    HostFileReplacement given(file);
+    given.write("new,");
+    EXPECT_EQ(testing::fileBytes(file), "old");
+  }
+  EXPECT_EQ(testing::fileBytes(file), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  HostFileReplacement replaced(file);
+  for (int k = 0; k < 3; ++k) replaced.write("piece " + std::to_string(k) + "\n");
+  EXPECT_TRUE(replaced.commit().ok());
+  EXPECT_EQ(testing::fileBytes(file), "piece 0\npiece 1\npiece 2\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  HostFileReplacement nowhere(dir.path() / "missing" / "out.csv");
+  EXPECT_FALSE(nowhere.status().ok());
+  nowhere.write("x");
+  EXPECT_FALSE(nowhere.commit().ok());
+}
+
 TEST(HostFiles, ReadFailureCarriesTheSystemsReason) {
   testing::TempDirectory dir;
   struct Case {
