@@ -1,28 +1,16 @@
 #include "logbook/csv/csv_text.h"
 
-#include <algorithm>
 #include <cstdlib>
+
+#include "suite/text/csv_fields.h"
 
 namespace logbook::csv {
 
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string field = "\"";
-  for (const char c : text) {
-    if (c == '"') field += '"';
-    field += c;
-  }
-  return field + "\"";
-}
-
 std::string csvRow(const std::vector<std::string>& fields, std::size_t width) {
-  std::string row;
-  const std::size_t count = std::max(fields.size(), width);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) row += ',';
-    if (i < fields.size()) row += csvField(fields[i]);
-  }
-  return row + "\r\n";
+  std::vector<std::string> written;
+  written.reserve(fields.size());
+  for (const std::string& field : fields) written.push_back(suite::csvField(field));
+  return suite::csvLine(written, "\r\n", width);
 }
 
 std::string tenthsText(int tenths) {

@@ -6,6 +6,7 @@
 #include "logbook/csv/exported_flight.h"
 #include "logbook/csv/foreflight_template.h"
 #include "logbook/tests/sample_logbook.h"
+#include "suite/text/csv_fields.h"
 
 namespace logbook::csv {
 namespace {
@@ -19,7 +20,9 @@ TEST(CsvText, QuotesOnlyWhatNeedsIt) {
                                                        {"A,B", "\"A,B\""},
                                                        {"SAY \"AGAIN\"", "\"SAY \"\"AGAIN\"\"\""},
                                                        {"TWO\r\nLINES", "\"TWO\r\nLINES\""}};
-  for (const auto& [text, field] : cases) EXPECT_EQ(csvField(text), field) << text;
+  for (const auto& [text, field] : cases) EXPECT_EQ(suite::csvField(text), field) << text;
+  EXPECT_EQ(suite::csvField("KDEN", suite::CsvQuoting::always), "\"KDEN\"");
+  EXPECT_EQ(suite::csvField("", suite::CsvQuoting::always), "\"\"");
   EXPECT_EQ(csvRow({"A", "B,C"}, 4), "A,\"B,C\",,\r\n");
   EXPECT_EQ(tenthsText(44), "4.4");
   EXPECT_EQ(tenthsText(0), "0.0");

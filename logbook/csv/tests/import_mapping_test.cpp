@@ -10,6 +10,7 @@
 #include "logbook/csv/foreflight_template.h"
 #include "logbook/csv/imported_flight.h"
 #include "logbook/csv/source_flights.h"
+#include "suite/text/csv_fields.h"
 
 namespace logbook::csv {
 namespace {
@@ -22,7 +23,7 @@ std::string rowOf(const std::vector<std::string>& headers, const Fields& fields,
   for (std::size_t i = 0; i < headers.size(); ++i) {
     const auto found = fields.find(headers[i]);
     if (i > 0) row += separator;
-    if (found != fields.end()) row += separator == ',' ? csvField(found->second) : found->second;
+    if (found != fields.end()) row += separator == ',' ? suite::csvField(found->second) : found->second;
   }
   return row + "\r\n";
 }
