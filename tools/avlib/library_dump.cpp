@@ -1,7 +1,5 @@
 #include "tools/avlib/library_dump.h"
 
-#include <csv.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +10,9 @@
 #include "libexport/model/name_file.h"
 #include "libexport/model/position_file.h"
 #include "suite/files/file_commit.h"
+#include "suite/text/ascii.h"
 #include "suite/text/cp437.h"
+#include "suite/text/csv_fields.h"
 
 namespace avlib {
 namespace {
@@ -26,17 +26,11 @@ struct Entry {
   std::string detail;
 };
 
-std::string trimmed(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(suite::withoutTrailingBlanks(text)); }
 
-// A text field as the published files quote it (libcsv's writer).
+// A text field as the published files quote it: always.
 std::string quoted(std::string_view cp437) {
-  const std::string text = suite::utf8FromCp437(cp437);
-  std::string out(csv_write(nullptr, 0, text.data(), text.size()), '\0');
-  csv_write(out.data(), out.size(), text.data(), text.size());
-  return out;
+  return suite::csvField(suite::utf8FromCp437(cp437), suite::CsvQuoting::always);
 }
 
 // The shortest decimal text that reads back as the same single.
@@ -50,11 +44,7 @@ std::string wkt(const Entry& entry) {
   return quoted("POINT (" + degreesText(entry.longitude) + " " + degreesText(entry.latitude) + ")");
 }
 
-std::string line(const std::vector<std::string>& fields) {
-  std::string text;
-  for (const std::string& field : fields) text += (text.empty() ? "" : ",") + field;
-  return text + "\n";
-}
+std::string line(const std::vector<std::string>& fields) { return suite::csvLine(fields, "\n"); }
 
 std::string header(const std::vector<std::string_view>& columns) {
   std::vector<std::string> fields;
