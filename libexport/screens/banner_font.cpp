@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "suite/text/cp437.h"
+#include "suite/text/utf8.h"
 
 namespace libexport {
 namespace {
@@ -109,12 +110,9 @@ constexpr GlyphSource kBannerFont[] = {
 std::string cp437Row(std::string_view utf8) {
   std::string bytes;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto first = static_cast<unsigned char>(utf8[i]);
-    const int length = first < 0x80 ? 1 : first < 0xE0 ? 2 : 3;
-    char32_t code = length == 1 ? first : length == 2 ? (first & 0x1F) : (first & 0x0F);
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    bytes += static_cast<char>(suite::cp437FromUnicode(code).value_or('?'));
-    i += static_cast<std::size_t>(length);
+    const std::optional<char32_t> code = suite::nextUtf8Character(utf8, i);
+    if (!code) return bytes + "?";
+    bytes += static_cast<char>(suite::cp437FromUnicode(*code).value_or('?'));
   }
   return bytes;
 }

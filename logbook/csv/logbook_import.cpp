@@ -1,13 +1,13 @@
 #include "logbook/csv/logbook_import.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 #include "logbook/csv/export_summary.h"
 #include "logbook/csv/exported_flight.h"
 #include "logbook/model/flight_code.h"
 #include "logbook/model/report_selection.h"
+#include "suite/text/ascii.h"
 #include "suite/text/cp437.h"
 
 namespace logbook::csv {
@@ -18,17 +18,12 @@ constexpr std::size_t kShortestName = 2;  // a shorter text marks a slot with no
 
 using Sums = std::array<long long, kHourColumns>;
 
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The tail number of an aircraft's name (its first word), as the slots are matched.
 std::string tailOf(std::string_view name) {
   const std::size_t start = name.find_first_not_of(' ');
   if (start == std::string_view::npos) return "";
   name.remove_prefix(start);
-  return upperCase(std::string(name.substr(0, name.find(' '))));
+  return suite::upperAscii(std::string(name.substr(0, name.find(' '))));
 }
 
 bool holdsAircraft(const std::string& name) { return name.size() >= kShortestName; }
@@ -71,7 +66,7 @@ class AircraftSlots {
 
   // The slot of a service's flight; nothing for a tail number that needs a free slot.
   std::optional<int> slotOf(const ImportedFlight& flight) {
-    const std::string tail = upperCase(flight.tailNumber);
+    const std::string tail = suite::upperAscii(flight.tailNumber);
     if (const auto found = chosen_.find(tail); found != chosen_.end()) {
       name(found->second, aircraftName(flight.tailNumber, flight.model));
       return found->second;
@@ -117,7 +112,7 @@ class AircraftSlots {
     }
     return std::nullopt;
   }
-  int slotOfNewTail(const std::string& tail) const { return bySlotTail_.at(upperCase(tail)); }
+  int slotOfNewTail(const std::string& tail) const { return bySlotTail_.at(suite::upperAscii(tail)); }
   const std::vector<AddedAircraft>& added() const { return added_; }
 
  private:

@@ -1,11 +1,11 @@
 #include "logbook/csv/source_flights.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 #include <map>
 
 #include "logbook/csv/csv_reader.h"
+#include "suite/text/ascii.h"
 
 namespace logbook::csv {
 
@@ -24,11 +24,7 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
 }
 
-std::string folded(std::string_view text) {
-  std::string name = trimmed(text);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
+std::string folded(std::string_view text) { return suite::lowerAscii(trimmed(text)); }
 
 bool isBlank(const Row& row) {
   return std::all_of(row.begin(), row.end(), [](const std::string& field) { return trimmed(field).empty(); });

@@ -11,6 +11,7 @@
 #include "libexport/model/detail_records.h"
 #include "libexport/model/export_texts.h"
 #include "libexport/model/library_layout.h"
+#include "suite/text/ascii.h"
 #include "tools/avlib/nearest_places.h"
 #include "tools/avlib/published_fields.h"
 #include "tools/avlib/published_texts.h"
@@ -131,7 +132,7 @@ struct Runway {
 };
 
 int pavedDigit(const std::string& surface) {
-  const std::string text = upper(surface);
+  const std::string text = suite::upperAscii(surface);
   for (std::string_view paved : {"ASP", "CON", "PEM", "BIT", "TAR", "PAV", "MAC", "CEM"})
     if (text.rfind(paved, 0) == 0) return 1;
   for (std::string_view unpaved : {"TUR", "GRS", "GRA", "GRV", "GVL", "DIR", "DRT", "SAN", "CLA", "SOI",
@@ -142,7 +143,7 @@ int pavedDigit(const std::string& surface) {
 
 bool countsAsRunway(const CsvRow& row) {
   if (field(row, runway_column::closed) == "1") return false;
-  if (upper(field(row, runway_column::surface)).rfind("WAT", 0) == 0) return false;
+  if (suite::upperAscii(field(row, runway_column::surface)).rfind("WAT", 0) == 0) return false;
   const std::string& end = field(row, runway_column::leIdent);
   return !(end == "H" ||
            (end.size() > 1 && end[0] == 'H' && std::isdigit(static_cast<unsigned char>(end[1]))));
@@ -150,7 +151,7 @@ bool countsAsRunway(const CsvRow& row) {
 
 // An OurAirports yes/no column as a facility digit.
 int facilityDigit(const std::string& text) {
-  const std::string value = upper(text);
+  const std::string value = suite::upperAscii(text);
   if (value == "YES" || value == "1") return 1;
   if (value == "NO" || value == "0") return 2;
   return 0;
@@ -530,7 +531,7 @@ bool readFrequencies(Reading& r) {
     const std::optional<std::string> key =
         keyOfRow(r, field(row, frequency_column::airportRef), field(row, frequency_column::airport));
     if (!key) return;
-    const std::optional<FrequencyUse> use = useOf(upper(field(row, frequency_column::type)));
+    const std::optional<FrequencyUse> use = useOf(suite::upperAscii(field(row, frequency_column::type)));
     if (!use) return;
     const std::string& text = field(row, frequency_column::megahertz);
     const std::optional<long> kilohertz = publishedKilohertz(text);

@@ -1,6 +1,5 @@
 #include "tools/avlib/published_fields.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 

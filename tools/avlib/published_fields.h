@@ -12,9 +12,6 @@ namespace avlib {
 // The field of a row in the column's slot.
 const std::string& field(const CsvRow& row, int column);
 
-// ASCII letters in capitals.
-std::string upper(std::string text);
-
 // A place as published: decimal degrees, north and east positive.
 struct Place {
   float latitude = 0;
