@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace suite::host {
@@ -191,12 +189,32 @@ void signalChildEnded(int pid) { ::kill(static_cast<pid_t>(pid), SIGCHLD); }
 
 namespace {
 
+// The text of a file of /proc, empty when it cannot be read. A process that
+// ends while its file is read makes the read fail (ESRCH), which the C++
+// streams would throw as an exception; it is simply gone.
+std::string procFileText(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) text.clear();
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
 // The fields of /proc/PID/stat after the command name (which is in
 // parentheses and may hold blanks): the state first, then the parent, the
 // process group ...; none when there is no such process.
 std::vector<std::string> statFields(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string stat = procFileText("/proc/" + pid + "/stat");
   const std::size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 2 > stat.size()) return {};
   std::stringstream fields(stat.substr(close + 2));
@@ -258,7 +276,7 @@ double cpuSeconds(int pid) {
 }
 
 std::size_t peakMemoryBytes(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream in(procFileText("/proc/" + std::to_string(pid) + "/status"));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("VmHWM:", 0) == 0) return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024;
   }
