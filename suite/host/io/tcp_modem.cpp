@@ -48,6 +48,9 @@ constexpr std::size_t kSendBacklog = 64 * 1024;
 // what waits past kSendBacklog, and a far end that sends without reading is
 // no longer read.
 constexpr std::size_t kReadWhileWaitingBelow = 32 * 1024;
+// While a program's terminal keeps giving bytes, its end is looked for at
+// most this often; whenever the terminal is empty, at once.
+constexpr std::int64_t kEndLookEveryMs = 10;
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -168,6 +171,7 @@ class TcpModemPort : public SerialPort {
   ssize_t receiveSome(char* buffer, std::size_t size);
   void startProgram(const ProgramCall& call);
   void programNews();
+  bool programHasEnded(std::int64_t nowMs, bool terminalEmpty);
 
   void lookupFinished();
   void tryNextAddress();
@@ -210,6 +214,7 @@ class TcpModemPort : public SerialPort {
   std::unique_ptr<ProgramLine> program_;
   bool programNews_ = false;   // a program started or refused, for the modem at the next read
   bool programEnded_ = false;  // its end seen: what its terminal holds is the last
+  std::int64_t nextEndLookMs_ = 0;
 };
 
 TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLimitMs,
@@ -393,14 +398,24 @@ void TcpModemPort::receiveFromFarEnd(std::size_t maxBytes) {
   if (!modem_.online()) {
     // In command mode the far end's bytes wait; only its going is noticed.
     pollfd gone{farEnd(), 0, 0};
-    if ((::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) || programEnded_)
+    if ((::poll(&gone, 1, 0) > 0 && (gone.revents & (POLLHUP | POLLERR)) != 0) ||
+        programHasEnded(steadyMs(), true))
       modem_.farEndClosed(steadyMs());
     return;
   }
   if (modem_.waitingForTerminal() >= maxBytes || waitingToSend() >= kReadWhileWaitingBelow) return;
-  ssize_t got = 0;
-  do got = receiveSome(received_.data(), std::min(maxBytes, received_.size()));
-  while (got < 0 && errno == EINTR);
+  // A program that ended may have written its last bytes just before; the
+  // terminal is read once more after its end is seen.
+  const bool endedBefore = programHasEnded(steadyMs(), false);
+  const auto receive = [&] {
+    ssize_t got = 0;
+    do got = receiveSome(received_.data(), std::min(maxBytes, received_.size()));
+    while (got < 0 && errno == EINTR);
+    return got;
+  };
+  ssize_t got = receive();
+  const bool empty = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  if (empty && !endedBefore && programHasEnded(steadyMs(), true)) got = receive();
   if (got > 0) {
     modem_.fromFarEnd({received_.data(), static_cast<std::size_t>(got)}, steadyMs());
   } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || programEnded_) {
@@ -534,8 +549,18 @@ void TcpModemPort::programNews() {
       modem_.dialFailed(DialFailure::unreachable, steadyMs());
     }
   }
-  // Its end descriptor goes with the look that finds it ended.
-  if (program_ != nullptr && !programEnded_) programEnded_ = program_->ended();
+}
+
+// A look at a program's end costs a call; it is made when its terminal is
+// empty and otherwise every kEndLookEveryMs, so a flood costs few of them
+// and a program whose group keeps writing after it ended is still ended.
+// Its end descriptor goes with the look that finds it ended.
+bool TcpModemPort::programHasEnded(std::int64_t nowMs, bool terminalEmpty) {
+  if (program_ == nullptr || programEnded_) return programEnded_;
+  if (!terminalEmpty && nowMs < nextEndLookMs_) return false;
+  nextEndLookMs_ = nowMs + kEndLookEveryMs;
+  programEnded_ = program_->ended();
+  return programEnded_;
 }
 
 }  // namespace
