@@ -18,6 +18,7 @@
 #include "suite/host/io/file_lock.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/state_file_load.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
 #include "suite/ui/dialogs.h"
@@ -163,18 +164,16 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   }
   const std::string statePath = argv[1];
   // A state that cannot be used ends the program before the terminal is touched.
-  std::string original;
-  if (const DiskStatus read = readHostFile(statePath, original); !read.ok()) {
-    tell(name + ": cannot read the suite state file " + statePath + ": " + read.reason + "\n");
+  LoadedStateFile loaded = loadStateFile(statePath);
+  if (loaded.problem != LoadedStateFile::Problem::none) {
+    const bool notState = loaded.problem == LoadedStateFile::Problem::notSuiteState;
+    tell(name + ": " + loaded.refusal + (notState ? "; start " + name + " from the menu program avrt" : "") +
+         "\n");
     return kFailed;
   }
-  StateFile file = StateFile::parse(original);
-  SuiteState state = file.state();
-  if (!holdsSuiteState(state.suiteDate)) {
-    tell(name + ": " + statePath + " is not a suite state file (it gives no suiteDate); start " + name +
-         " from the menu program avrt\n");
-    return kFailed;
-  }
+  const std::string& original = loaded.bytes;
+  StateFile& file = loaded.file;
+  SuiteState& state = loaded.state;
   const std::optional<std::string> heldName = held.dosName ? held.dosName(state) : std::nullopt;
   std::optional<FileLock> lock = lockHeldFile(heldName);
   const std::optional<Refusal> refusal = lock ? refusalOf(name, held, *heldName, *lock) : std::nullopt;
@@ -211,7 +210,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
 }
 
 std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, char** argv) {
-  const std::optional<CommandLineAnswer> answer = answerCommandLine(usage, argc, argv);
+  const std::optional<CommandLineAnswer> answer = answerCommandLine(usage, argc, argv).answer;
   if (!answer) return std::nullopt;
   std::fputs(answer->text.c_str(), answer->toError ? stderr : stdout);
   return answer->status;

@@ -32,10 +32,42 @@ struct CommandLineAnswer {
   bool toError = false;
 };
 
+// The options and arguments of a command line, in the order given, as the
+// check walked them; the texts are argv's own.
+struct CommandLine {
+  struct Option {
+    std::string_view name;   // "--format"
+    std::string_view value;  // empty for an option that stands alone
+  };
+  std::vector<Option> options;
+  std::vector<std::string_view> arguments;
+
+  bool given(std::string_view name) const;
+  // The value given last for the option; nothing when it is not given.
+  std::optional<std::string_view> value(std::string_view name) const;
+  // Every value given for an option that may be repeated, in order.
+  std::vector<std::string_view> values(std::string_view name) const;
+};
+
+// What the check answers, and the command line it walked: when answer holds
+// nothing the program may run on line.
+struct CommandLineCheck {
+  std::optional<CommandLineAnswer> answer;
+  CommandLine line;
+};
+
 // The check below without streams, for a program that writes the answer
 // itself: the full-screen programs start without the C++ streams.
-std::optional<CommandLineAnswer> answerCommandLine(const ProgramUsage& usage, int argc,
-                                                   const char* const* argv);
+CommandLineCheck answerCommandLine(const ProgramUsage& usage, int argc, const char* const* argv);
+
+// The check below, and the command line it walked: when status holds
+// nothing the program may run on line.
+struct CheckedCommandLine {
+  std::optional<int> status;
+  CommandLine line;
+};
+CheckedCommandLine walkCommandLine(const ProgramUsage& usage, int argc, const char* const* argv,
+                                   std::ostream& out, std::ostream& err);
 
 // Checks the command line before the program does anything: --help (or -h)
 // prints the usage on out and gives 0; --version prints the name and the
