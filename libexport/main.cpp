@@ -1,5 +1,4 @@
 #include "libexport/library_export.h"
-#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 #include "suite/program/command_line.h"
 
@@ -26,5 +25,5 @@ int main(int argc, char** argv) {
   if (const auto status = suite::host::checkProgramCommandLine(kExportUsage, argc, argv)) return *status;
   return suite::host::runPlainProgram(
       argc, argv, [](suite::Platform& platform) { libexport::LibraryExport(platform).startLibraryExport(); },
-      suite::host::loadedPdfPrinterPort);
+      suite::host::Printing::reports);
 }

@@ -21,6 +21,7 @@
 #include "suite/host/io/state_file_load.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
+#include "suite/host/pdf_loader.h"
 #include "suite/ui/dialogs.h"
 #include "suite/ui/key_wait.h"
 #include "suite/ui/menu_return.h"
@@ -55,13 +56,13 @@ std::string programName(int argc, char** argv) {
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
 Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program,
-                      const DocumentPorts& documents) {
+                      Printing printing) {
   try {
     CursesTerminal terminal;
     SystemClock clock;
     PosixDisk disk(fs::current_path(), drivesFromEnvironment());
     HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked,
-                          documents, name);
+                          printing == Printing::reports ? loadedPdfPrinterPort : DocumentPorts(), name);
     Platform platform(terminal, clock, disk, printers);
     Outcome outcome;
     try {
@@ -153,8 +154,7 @@ bool startedFromMenu() {
 }  // namespace
 
 int runStateProgram(int argc, char** argv, const HeldFile& held,
-                    const std::function<void(Platform&, SuiteState&)>& program,
-                    const DocumentPorts& documents,
+                    const std::function<void(Platform&, SuiteState&)>& program, Printing printing,
                     const std::function<std::vector<std::string>()>& endNotes) {
   ignoreWriteSignals();
   const std::string name = programName(argc, argv);
@@ -188,7 +188,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
         if (refusal) showRefusal(platform, state, held, *refusal);
         program(platform, state);
       },
-      documents);
+      printing);
   for (const std::string& note : outcome.printerNotes) tell(name + ": " + note + "\n");
   if (endNotes) {
     for (const std::string& note : endNotes()) tell(name + ": " + note + "\n");
@@ -216,11 +216,10 @@ std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, 
   return answer->status;
 }
 
-int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
-                    const DocumentPorts& documents) {
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program, Printing printing) {
   ignoreWriteSignals();
   const std::string name = programName(argc, argv);
-  const Outcome outcome = runOnPlatform(name, program, documents);
+  const Outcome outcome = runOnPlatform(name, program, printing);
   for (const std::string& note : outcome.printerNotes) tell(name + ": " + note + "\n");
   return outcome.exitStatus;
 }
