@@ -32,6 +32,21 @@ int refuseCommandLine(const ProgramUsage& usage, const std::string& problem, std
   return answer.status;
 }
 
+std::string printerSettingHelp(std::string_view program, bool sayDirectory,
+                               std::initializer_list<std::string_view> lineStarts) {
+  std::string text =
+      "AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for each report as a PDF file " +
+      std::string(program) + "-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn" +
+      (sayDirectory ? " in the current directory" : "") + ")";
+  std::size_t from = 0;
+  for (const std::string_view start : lineStarts) {
+    from = text.find(" " + std::string(start), from);
+    if (from == std::string::npos) break;
+    text[from] = '\n';
+  }
+  return text;
+}
+
 std::string_view suiteVersion() { return SUITE_VERSION; }
 
 bool CommandLine::given(std::string_view name) const { return value(name).has_value(); }

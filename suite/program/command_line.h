@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,15 @@ struct ProgramUsage {
   std::vector<std::string_view> valueOptions{};  // options followed by a value ("--line")
   std::vector<std::string_view> flagOptions{};   // options that stand alone ("--dry-run")
 };
+
+// The words of a printing program's --help on its printer setting, written
+// once: "AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for each
+// report as a PDF file PROGRAM-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn",
+// " in the current directory" where sayDirectory, and ")". A line ends
+// before each of lineStarts, found in order, so that the words keep the
+// lines of the text around them.
+std::string printerSettingHelp(std::string_view program, bool sayDirectory,
+                               std::initializer_list<std::string_view> lineStarts);
 
 // The version of the suite, for --version.
 std::string_view suiteVersion();
