@@ -6,7 +6,6 @@
 #include "suite/host/io/host_serial_ports.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/posix_open_file.h"
-#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
@@ -24,5 +23,5 @@ int main(int argc, char** argv) {
         suite::host::PosixFileCreator files(disk);
         duat::Duat(platform, state, serialPorts, files).startDuat();
       },
-      suite::host::loadedPdfPrinterPort, [&serialPorts] { return serialPorts.notes(); });
+      suite::host::Printing::reports, [&serialPorts] { return serialPorts.notes(); });
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "suite/program/command_line.h"
 
 namespace duat {
 
-inline const suite::ProgramUsage kDuatUsage{
-    "avduat", "STATEFILE",
+inline const std::string kDuatAbout =
     "The DUAT communication program: a dialing directory of weather-briefing\n"
     "services, a Hayes modem on a serial port, a terminal for the briefing with\n"
     "everything received captured, and the printing of the last briefing. The\n"
@@ -15,9 +16,9 @@ inline const suite::ProgramUsage kDuatUsage{
     "capture) in the current directory; while avduat runs, avduat.lck holds\n"
     "them, and a second avduat on them is refused.\n"
     "Settings: AV_COM1 ... AV_COM4 (the device of each serial port; default\n"
-    "/dev/ttyS0 ... /dev/ttyS3), AV_LPT1 (the printer: a file, a device,\n"
-    "|command, or pdf:DIR for each report as a PDF file avduat-YYYYMMDD-HHMMSS.pdf\n"
-    "in DIR; default lpt1.prn), AV_MENU (the menu program; default avrt).\n\n"
+    "/dev/ttyS0 ... /dev/ttyS3), " +
+    suite::printerSettingHelp("avduat", false, {"|command,", "in DIR"}) +
+    ", AV_MENU (the menu program; default avrt).\n\n"
     "AV_COM1=modem:tcp makes port 1 a built-in Hayes modem that dials over the\n"
     "internet: an entry's telephone field holds HOST or HOST:PORT (23 when none;\n"
     "[ADDRESS]:PORT for IPv6), or a number looked up in the phone book\n"
@@ -29,7 +30,8 @@ inline const suite::ProgramUsage kDuatUsage{
     "A USB modem or serial device instead: AV_COM1=/dev/ttyACM0 (or the like);\n"
     "its group, usually dialout, must include the user (sudo usermod -aG dialout\n"
     "$USER, then log in again). A port the user may not open is named on\n"
-    "standard error when the program ends.\n",
-    1, 1};
+    "standard error when the program ends.\n";
+
+inline const suite::ProgramUsage kDuatUsage{"avduat", "STATEFILE", kDuatAbout, 1, 1};
 
 }  // namespace duat

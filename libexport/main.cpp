@@ -1,12 +1,10 @@
 #include "libexport/library_export.h"
-#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 #include "suite/program/command_line.h"
 
 namespace {
 
-const suite::ProgramUsage kExportUsage{
-    "avlx", "",
+const std::string kExportAbout =
     "The library export: the records of one of the suite's navigation libraries\n"
     "(the airports, the pilot's own airports, the VORs), limited to a state and a\n"
     "box of latitude and longitude if wished, to the printer, to the sorted text\n"
@@ -15,10 +13,10 @@ const suite::ProgramUsage kExportUsage{
     "avwrnd.dat (airports), avun.dat, avul.dat, avurnd.dat (user airports),\n"
     "avvn.dat, avvl.dat, avvrnd.dat (VORs), avil.dat, avin.dat and the colour\n"
     "scheme avst.dat, all built by avlib; avlx.$$$ and avlx.dat, the export.\n"
-    "Settings: AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for\n"
-    "each report as a PDF file avlx-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn\n"
-    "in the current directory).\n",
-    0, 0};
+    "Settings: " +
+    suite::printerSettingHelp("avlx", true, {"each report", "in the current"}) + ".\n";
+
+const suite::ProgramUsage kExportUsage{"avlx", "", kExportAbout, 0, 0};
 
 }  // namespace
 
@@ -26,5 +24,5 @@ int main(int argc, char** argv) {
   if (const auto status = suite::host::checkProgramCommandLine(kExportUsage, argc, argv)) return *status;
   return suite::host::runPlainProgram(
       argc, argv, [](suite::Platform& platform) { libexport::LibraryExport(platform).startLibraryExport(); },
-      suite::host::loadedPdfPrinterPort);
+      suite::host::Printing::reports);
 }

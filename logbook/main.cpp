@@ -1,6 +1,5 @@
 #include "logbook/logbook.h"
 #include "logbook/usage.h"
-#include "suite/host/pdf_loader.h"
 #include "suite/host/program_runner.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +12,5 @@ int main(int argc, char** argv) {
       [](suite::Platform& platform, suite::SuiteState& state) {
         logbook::Logbook(platform, state).startLogbook();
       },
-      suite::host::loadedPdfPrinterPort);
+      suite::host::Printing::reports);
 }

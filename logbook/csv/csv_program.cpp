@@ -1,21 +1,22 @@
 #include "logbook/csv/csv_program.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "logbook/csv/csv_layouts.h"
 #include "logbook/csv/export_summary.h"
 #include "logbook/csv/import_program.h"
 #include "logbook/csv/logbook_export.h"
+#include "logbook/csv/source_flights.h"
 #include "logbook/csv/usage.h"
 #include "suite/host/io/posix_disk.h"
-#include "suite/ui/menu_return.h"
+#include "suite/host/io/state_file_load.h"
 
 namespace logbook::csv {
 namespace {
@@ -32,29 +33,30 @@ struct CsvCommand {
   std::optional<ImportCommand> import;
 };
 
-// The options of the command line by name, as checkCommandLine has passed it.
-struct Options {
-  std::map<std::string, std::string> values;
-  std::vector<std::string> aircraft;  // --aircraft may be given more than once
-  std::set<std::string> flags;
-  std::string statePath;
+// The values of --format: the layout each names for the export and for the
+// import (nothing where that task has no such layout). "auto", the import's
+// default, is no layout and is not in the table.
+struct FormatName {
+  std::string_view name;
+  std::optional<ExportFormat> exported;
+  std::optional<SourceFormat> imported;
+};
+constexpr std::array kFormatNames{
+    FormatName{"myflightbook", ExportFormat::myFlightbook, SourceFormat::myFlightbook},
+    FormatName{"foreflight", ExportFormat::foreFlight, SourceFormat::foreFlight},
+    FormatName{"suite", ExportFormat::suite, SourceFormat::suite},
+    FormatName{"logten", std::nullopt, SourceFormat::logTen},
 };
 
-Options optionsOf(int argc, const char* const* argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--replace" || argument == "--dry-run") {
-      options.flags.insert(argument);
-    } else if (argument == "--aircraft") {
-      options.aircraft.emplace_back(argv[++i]);
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      options.values[argument] = argv[++i];
-    } else {
-      options.statePath = argument;
-    }
-  }
-  return options;
+const FormatName* formatNamed(std::string_view name) {
+  const auto* found = std::find_if(kFormatNames.begin(), kFormatNames.end(),
+                                   [name](const FormatName& format) { return format.name == name; });
+  return found == kFormatNames.end() ? nullptr : found;
+}
+
+int refuseValue(std::string_view value, std::string_view option, std::ostream& err) {
+  return suite::refuseCommandLine(kCsvUsage,
+                                  "unknown value " + std::string(value) + " of " + std::string(option), err);
 }
 
 // TAIL=SLOT into the import's choices; false when it is not one.
@@ -72,63 +74,50 @@ bool readAircraftSlot(const std::string& value, ImportChoices& choices) {
   return true;
 }
 
-std::optional<int> readImport(const Options& options, CsvCommand& command, std::ostream& err) {
+std::optional<int> readImport(const suite::CommandLine& line, CsvCommand& command, std::ostream& err) {
   ImportCommand import;
-  import.file = options.values.at("--import");
-  import.statePath = options.statePath;
-  import.choices.replace = options.flags.contains("--replace");
-  import.dryRun = options.flags.contains("--dry-run");
-  if (options.values.contains("-o"))
-    return suite::refuseCommandLine(kCsvUsage, "-o is not an option of --import", err);
-  if (const auto format = options.values.find("--format");
-      format != options.values.end() && format->second != "auto") {
-    import.choices.format = sourceFormatNamed(format->second);
-    if (!import.choices.format) {
-      return suite::refuseCommandLine(kCsvUsage, "unknown value " + format->second + " of --format", err);
-    }
+  import.file = std::string(*line.value("--import"));
+  import.statePath = command.statePath;
+  import.choices.replace = line.given("--replace");
+  import.dryRun = line.given("--dry-run");
+  if (line.given("-o")) return suite::refuseCommandLine(kCsvUsage, "-o is not an option of --import", err);
+  if (const auto format = line.value("--format"); format && *format != "auto") {
+    const FormatName* named = formatNamed(*format);
+    if (named == nullptr || !named->imported) return refuseValue(*format, "--format", err);
+    import.choices.format = named->imported;
   }
-  if (const auto ifr = options.values.find("--ifr"); ifr != options.values.end()) {
-    if (ifr->second != "actual" && ifr->second != "simulated") {
-      return suite::refuseCommandLine(kCsvUsage, "unknown value " + ifr->second + " of --ifr", err);
-    }
-    import.choices.instrument = ifr->second == "actual" ? InstrumentTime::actual : InstrumentTime::simulated;
+  if (const auto ifr = line.value("--ifr")) {
+    if (*ifr != "actual" && *ifr != "simulated") return refuseValue(*ifr, "--ifr", err);
+    import.choices.instrument = *ifr == "actual" ? InstrumentTime::actual : InstrumentTime::simulated;
   }
-  for (const std::string& aircraft : options.aircraft) {
-    if (!readAircraftSlot(aircraft, import.choices)) {
-      return suite::refuseCommandLine(kCsvUsage,
-                                      "--aircraft takes TAIL=SLOT, a slot 1 to 30, not " + aircraft, err);
+  for (const std::string_view aircraft : line.values("--aircraft")) {
+    if (!readAircraftSlot(std::string(aircraft), import.choices)) {
+      return suite::refuseCommandLine(
+          kCsvUsage, "--aircraft takes TAIL=SLOT, a slot 1 to 30, not " + std::string(aircraft), err);
     }
   }
   command.import = std::move(import);
   return std::nullopt;
 }
 
-// The command line once checkCommandLine has passed it; a status when an
-// option's value is not one the program knows or belongs to the other task.
-std::optional<int> readCommand(int argc, const char* const* argv, CsvCommand& command, std::ostream& err) {
-  const Options options = optionsOf(argc, argv);
-  command.statePath = options.statePath;
-  if (options.values.contains("--import")) return readImport(options, command, err);
-  if (!options.flags.empty() || !options.aircraft.empty()) {
+// The command line once the check has passed it; a status when an option's
+// value is not one the program knows or belongs to the other task.
+std::optional<int> readCommand(const suite::CommandLine& line, CsvCommand& command, std::ostream& err) {
+  command.statePath = std::string(line.arguments.back());
+  if (line.given("--import")) return readImport(line, command, err);
+  if (line.given("--replace") || line.given("--dry-run") || line.given("--aircraft")) {
     return suite::refuseCommandLine(kCsvUsage, "--replace, --dry-run and --aircraft are options of --import",
                                     err);
   }
-  if (const auto output = options.values.find("-o"); output != options.values.end())
-    command.outputPath = output->second;
-  if (const auto format = options.values.find("--format"); format != options.values.end()) {
-    const std::string& value = format->second;
-    if (value != "myflightbook" && value != "foreflight" && value != "suite") {
-      return suite::refuseCommandLine(kCsvUsage, "unknown value " + value + " of --format", err);
-    }
-    command.format = value == "foreflight" ? ExportFormat::foreFlight
-                     : value == "suite"    ? ExportFormat::suite
-                                           : ExportFormat::myFlightbook;
+  if (const auto output = line.value("-o")) command.outputPath = std::string(*output);
+  if (const auto format = line.value("--format")) {
+    const FormatName* named = formatNamed(*format);
+    if (named == nullptr || !named->exported) return refuseValue(*format, "--format", err);
+    command.format = *named->exported;
   }
-  if (const auto ifr = options.values.find("--ifr"); ifr != options.values.end()) {
-    if (ifr->second != "actual" && ifr->second != "simulated") {
-      return suite::refuseCommandLine(kCsvUsage, "unknown value " + ifr->second + " of --ifr", err);
-    }
-    command.ifr = ifr->second == "simulated" ? IfrColumn::simulated : IfrColumn::actual;
+  if (const auto ifr = line.value("--ifr")) {
+    if (*ifr != "actual" && *ifr != "simulated") return refuseValue(*ifr, "--ifr", err);
+    command.ifr = *ifr == "simulated" ? IfrColumn::simulated : IfrColumn::actual;
   }
   return std::nullopt;
 }
@@ -255,22 +244,19 @@ int exportLog(const CsvCommand& command, const suite::SuiteState& state, suite::
 }  // namespace
 
 int runCsvExport(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  if (const auto status = suite::checkCommandLine(kCsvUsage, argc, argv, out, err)) return *status;
+  const suite::CheckedCommandLine checked = suite::walkCommandLine(kCsvUsage, argc, argv, out, err);
+  if (checked.status) return *checked.status;
   CsvCommand command;
-  if (const auto status = readCommand(argc, argv, command, err)) return *status;
+  if (const auto status = readCommand(checked.line, command, err)) return *status;
 
-  std::string stateBytes;
-  if (const suite::DiskStatus read = suite::host::readHostFile(command.statePath, stateBytes); !read.ok()) {
-    err << "avplcsv: cannot read the suite state file " << command.statePath << ": " << read.reason << "\n";
+  const suite::host::LoadedStateFile loaded = suite::host::loadStateFile(command.statePath);
+  if (loaded.problem != suite::host::LoadedStateFile::Problem::none) {
+    err << "avplcsv: " << loaded.refusal << "\n";
     return kFailed;
   }
-  const suite::SuiteState state = suite::StateFile::parse(stateBytes).state();
-  if (!suite::holdsSuiteState(state.suiteDate)) {
-    err << "avplcsv: " << command.statePath << " is not a suite state file (it gives no suiteDate)\n";
-    return kFailed;
-  }
+  const suite::SuiteState& state = loaded.state;
   suite::host::PosixDisk disk(fs::current_path(), suite::host::drivesFromEnvironment());
-  if (command.import) return runImport(*command.import, stateBytes, disk, out, err);
+  if (command.import) return runImport(*command.import, loaded.bytes, disk, out, err);
   const OpenedLogbook logbook = openLogbookFiles(disk, state);
   if (logbook.refusal) {
     err << "avplcsv: " << *logbook.refusal << "\n";

@@ -305,14 +305,6 @@ std::optional<SourceFormat> formatOfHeader(const Row& header, CsvReader::Separat
 
 }  // namespace
 
-std::optional<SourceFormat> sourceFormatNamed(std::string_view name) {
-  for (const SourceFormat format :
-       {SourceFormat::suite, SourceFormat::myFlightbook, SourceFormat::foreFlight, SourceFormat::logTen}) {
-    if (sourceFormatName(format) == name) return format;
-  }
-  return std::nullopt;
-}
-
 std::string_view sourceFormatName(SourceFormat format) {
   switch (format) {
     case SourceFormat::suite: return "suite";

@@ -7,6 +7,15 @@ std::uint8_t failingStatus(std::uint8_t biosStatus) {
   return (inverted & printer_status::kFailMask) != 0 ? inverted : 0;
 }
 
+PrinterDestination printerDestination(std::string_view setting) {
+  using Kind = PrinterDestination::Kind;
+  if (setting.starts_with(PrinterDestination::kCommandMark))
+    return {Kind::command, setting.substr(PrinterDestination::kCommandMark.size())};
+  if (setting.starts_with(PrinterDestination::kDocumentsMark))
+    return {Kind::documents, setting.substr(PrinterDestination::kDocumentsMark.size())};
+  return {Kind::hostPath, setting};
+}
+
 PrinterWritten printerWrite(Printers& printers, std::int16_t printerNumber, std::string_view printText) {
   if (printText.empty()) return {};
   PrinterPort* port = printers.port(printerNumber);

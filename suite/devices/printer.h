@@ -55,6 +55,19 @@ class PrinterPort {
   virtual std::vector<std::string> notes() const { return {}; }
 };
 
+// What a printer setting (AV_LPTn) names, told apart in this one place:
+// "|command" (each report piped to the command), "pdf:DIR" (each report a
+// document in DIR; "pdf:" alone is the current directory), else a path of the
+// host (a device, a named pipe or a file, told apart when it opens).
+struct PrinterDestination {
+  enum class Kind { command, documents, hostPath };
+  static constexpr std::string_view kCommandMark = "|";
+  static constexpr std::string_view kDocumentsMark = "pdf:";
+  Kind kind = Kind::hostPath;
+  std::string_view target;  // the command, the DIR, or the path
+};
+PrinterDestination printerDestination(std::string_view setting);
+
 // The printers 1 to 3 of the machine.
 class Printers {
  public:

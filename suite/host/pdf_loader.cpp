@@ -11,8 +11,6 @@
 namespace suite::host {
 namespace {
 
-constexpr std::string_view kPrefix = "pdf:";
-
 // A pdf:DIR printer whose module is missing: never ready, and why.
 class UnavailablePrinterPort : public PrinterPort {
  public:
@@ -48,7 +46,7 @@ Module loadModule() {
 std::unique_ptr<PrinterPort> loadedPdfPrinterPort(const std::string& destination,
                                                   const std::filesystem::path& currentDirectory,
                                                   const std::string& programName) {
-  if (destination.compare(0, kPrefix.size(), kPrefix) != 0) return nullptr;
+  if (printerDestination(destination).kind != PrinterDestination::Kind::documents) return nullptr;
   static const Module module = loadModule();
   if (module.factory == nullptr) return std::make_unique<UnavailablePrinterPort>(module.why);
   return std::unique_ptr<PrinterPort>(

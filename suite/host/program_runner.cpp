@@ -18,8 +18,10 @@
 #include "suite/host/io/file_lock.h"
 #include "suite/host/io/host_printers.h"
 #include "suite/host/io/posix_disk.h"
+#include "suite/host/io/state_file_load.h"
 #include "suite/host/io/system_clock.h"
 #include "suite/host/io/write_signals.h"
+#include "suite/host/pdf_loader.h"
 #include "suite/ui/dialogs.h"
 #include "suite/ui/key_wait.h"
 #include "suite/ui/menu_return.h"
@@ -54,13 +56,13 @@ std::string programName(int argc, char** argv) {
 // an open printer destination) is given back before this returns, so a
 // message written after it is seen and nothing is handed on to the menu.
 Outcome runOnPlatform(const std::string& name, const std::function<void(Platform&)>& program,
-                      const DocumentPorts& documents) {
+                      Printing printing) {
   try {
     CursesTerminal terminal;
     SystemClock clock;
     PosixDisk disk(fs::current_path(), drivesFromEnvironment());
     HostPrinters printers(printerDestinationsFromEnvironment(), fs::current_path(), EndSignals::asked,
-                          documents, name);
+                          printing == Printing::reports ? loadedPdfPrinterPort : DocumentPorts(), name);
     Platform platform(terminal, clock, disk, printers);
     Outcome outcome;
     try {
@@ -152,8 +154,7 @@ bool startedFromMenu() {
 }  // namespace
 
 int runStateProgram(int argc, char** argv, const HeldFile& held,
-                    const std::function<void(Platform&, SuiteState&)>& program,
-                    const DocumentPorts& documents,
+                    const std::function<void(Platform&, SuiteState&)>& program, Printing printing,
                     const std::function<std::vector<std::string>()>& endNotes) {
   ignoreWriteSignals();
   const std::string name = programName(argc, argv);
@@ -163,18 +164,16 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
   }
   const std::string statePath = argv[1];
   // A state that cannot be used ends the program before the terminal is touched.
-  std::string original;
-  if (const DiskStatus read = readHostFile(statePath, original); !read.ok()) {
-    tell(name + ": cannot read the suite state file " + statePath + ": " + read.reason + "\n");
+  LoadedStateFile loaded = loadStateFile(statePath);
+  if (loaded.problem != LoadedStateFile::Problem::none) {
+    const bool notState = loaded.problem == LoadedStateFile::Problem::notSuiteState;
+    tell(name + ": " + loaded.refusal + (notState ? "; start " + name + " from the menu program avrt" : "") +
+         "\n");
     return kFailed;
   }
-  StateFile file = StateFile::parse(original);
-  SuiteState state = file.state();
-  if (!holdsSuiteState(state.suiteDate)) {
-    tell(name + ": " + statePath + " is not a suite state file (it gives no suiteDate); start " + name +
-         " from the menu program avrt\n");
-    return kFailed;
-  }
+  const std::string& original = loaded.bytes;
+  StateFile& file = loaded.file;
+  SuiteState& state = loaded.state;
   const std::optional<std::string> heldName = held.dosName ? held.dosName(state) : std::nullopt;
   std::optional<FileLock> lock = lockHeldFile(heldName);
   const std::optional<Refusal> refusal = lock ? refusalOf(name, held, *heldName, *lock) : std::nullopt;
@@ -189,7 +188,7 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
         if (refusal) showRefusal(platform, state, held, *refusal);
         program(platform, state);
       },
-      documents);
+      printing);
   for (const std::string& note : outcome.printerNotes) tell(name + ": " + note + "\n");
   if (endNotes) {
     for (const std::string& note : endNotes()) tell(name + ": " + note + "\n");
@@ -211,17 +210,16 @@ int runStateProgram(int argc, char** argv, const HeldFile& held,
 }
 
 std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, char** argv) {
-  const std::optional<CommandLineAnswer> answer = answerCommandLine(usage, argc, argv);
+  const std::optional<CommandLineAnswer> answer = answerCommandLine(usage, argc, argv).answer;
   if (!answer) return std::nullopt;
   std::fputs(answer->text.c_str(), answer->toError ? stderr : stdout);
   return answer->status;
 }
 
-int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
-                    const DocumentPorts& documents) {
+int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program, Printing printing) {
   ignoreWriteSignals();
   const std::string name = programName(argc, argv);
-  const Outcome outcome = runOnPlatform(name, program, documents);
+  const Outcome outcome = runOnPlatform(name, program, printing);
   for (const std::string& note : outcome.printerNotes) tell(name + ": " + note + "\n");
   return outcome.exitStatus;
 }

@@ -22,6 +22,11 @@ struct HeldFile {
   bool checksDataDisk = false;
 };
 
+// Whether the program prints reports: then a printer destination "pdf:DIR"
+// sets each report as a PDF document, through the module loaded for it
+// (loadedPdfPrinterPort); a program that prints none never loads it.
+enum class Printing { none, reports };
+
 // The setting the menu program gives the programs it starts, so that one
 // refused at its start goes back to the menu instead of to the shell.
 constexpr const char* kStartedFromMenuSetting = "AV_FROM_MENU";
@@ -41,14 +46,13 @@ constexpr const char* kStartedFromMenuSetting = "AV_FROM_MENU";
 // this one. A state file that cannot be read, or that holds no suite state,
 // is reported on standard error before anything is drawn, with exit status
 // 1. Returns the exit status: 0, 1 for a failure, 129 or 143 when the system
-// asked the program to end. A program that prints passes documents
-// (pdfPrinterPort) for the printer destinations that make documents. The
+// asked the program to end. A program that prints says so (printing). The
 // lines endNotes gives, if any, go to standard error once the terminal is
 // given back, each after the program's name, whichever way the program ended;
 // so do the printers' notes (why a printer was not ready or failed) first.
 int runStateProgram(int argc, char** argv, const HeldFile& held,
                     const std::function<void(Platform&, SuiteState&)>& program,
-                    const DocumentPorts& documents = nullptr,
+                    Printing printing = Printing::none,
                     const std::function<std::vector<std::string>()>& endNotes = {});
 
 // Checks a full-screen program's command line (checkCommandLine) and writes
@@ -59,6 +63,6 @@ std::optional<int> checkProgramCommandLine(const ProgramUsage& usage, int argc, 
 // Runs a program that takes no suite state (the library export); the
 // printers' notes go to standard error as above.
 int runPlainProgram(int argc, char** argv, const std::function<void(Platform&)>& program,
-                    const DocumentPorts& documents = nullptr);
+                    Printing printing = Printing::none);
 
 }  // namespace suite::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,15 @@ struct ProgramUsage {
   std::vector<std::string_view> flagOptions{};   // options that stand alone ("--dry-run")
 };
 
+// The words of a printing program's --help on its printer setting, written
+// once: "AV_LPT1 (the printer: a file, a device, |command, or pdf:DIR for each
+// report as a PDF file PROGRAM-YYYYMMDD-HHMMSS.pdf in DIR; default lpt1.prn",
+// " in the current directory" where sayDirectory, and ")". A line ends
+// before each of lineStarts, found in order, so that the words keep the
+// lines of the text around them.
+std::string printerSettingHelp(std::string_view program, bool sayDirectory,
+                               std::initializer_list<std::string_view> lineStarts);
+
 // The version of the suite, for --version.
 std::string_view suiteVersion();
 
@@ -32,10 +42,42 @@ struct CommandLineAnswer {
   bool toError = false;
 };
 
+// The options and arguments of a command line, in the order given, as the
+// check walked them; the texts are argv's own.
+struct CommandLine {
+  struct Option {
+    std::string_view name;   // "--format"
+    std::string_view value;  // empty for an option that stands alone
+  };
+  std::vector<Option> options;
+  std::vector<std::string_view> arguments;
+
+  bool given(std::string_view name) const;
+  // The value given last for the option; nothing when it is not given.
+  std::optional<std::string_view> value(std::string_view name) const;
+  // Every value given for an option that may be repeated, in order.
+  std::vector<std::string_view> values(std::string_view name) const;
+};
+
+// What the check answers, and the command line it walked: when answer holds
+// nothing the program may run on line.
+struct CommandLineCheck {
+  std::optional<CommandLineAnswer> answer;
+  CommandLine line;
+};
+
 // The check below without streams, for a program that writes the answer
 // itself: the full-screen programs start without the C++ streams.
-std::optional<CommandLineAnswer> answerCommandLine(const ProgramUsage& usage, int argc,
-                                                   const char* const* argv);
+CommandLineCheck answerCommandLine(const ProgramUsage& usage, int argc, const char* const* argv);
+
+// The check below, and the command line it walked: when status holds
+// nothing the program may run on line.
+struct CheckedCommandLine {
+  std::optional<int> status;
+  CommandLine line;
+};
+CheckedCommandLine walkCommandLine(const ProgramUsage& usage, int argc, const char* const* argv,
+                                   std::ostream& out, std::ostream& err);
 
 // Checks the command line before the program does anything: --help (or -h)
 // prints the usage on out and gives 0; --version prints the name and the

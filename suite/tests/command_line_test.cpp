@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suite {
@@ -58,6 +59,27 @@ TEST(CommandLine, TheUsageTellsWhatTheProgramIs) {
   const std::string version(suiteVersion());
   EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
   EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+}
+
+// The program reads its options from what the check walked: in order, the
+// last of a value given twice, every value of a repeated one, an option's
+// value that looks like an option still its value.
+TEST(CommandLine, GivesTheOptionsAndArgumentsItWalked) {
+  const ProgramUsage usage{"avtest", "", "", 1, 2, {"--line", "--region"}, {"--dry-run"}};
+  const char* argv[] = {"avtest",   "--region", "US-CO", "a.txt", "--dry-run", "--line",
+                        "--region", "--line",   "fifo",  "-",     "--region",  "US-UT"};
+  std::ostringstream out;
+  std::ostringstream err;
+  const CheckedCommandLine checked = walkCommandLine(usage, 12, argv, out, err);
+  ASSERT_FALSE(checked.status) << err.str();
+  EXPECT_EQ(checked.line.arguments, (std::vector<std::string_view>{"a.txt", "-"}));
+  EXPECT_TRUE(checked.line.given("--dry-run"));
+  EXPECT_EQ(checked.line.value("--dry-run"), "");
+  EXPECT_EQ(checked.line.value("--line"), "fifo");
+  EXPECT_EQ(checked.line.values("--line"), (std::vector<std::string_view>{"--region", "fifo"}));
+  EXPECT_EQ(checked.line.values("--region"), (std::vector<std::string_view>{"US-CO", "US-UT"}));
+  EXPECT_FALSE(checked.line.value("--colour"));
+  EXPECT_EQ(walkCommandLine(usage, 1, argv, out, err).status, 2);  // no argument
 }
 
 }  // namespace

@@ -11,6 +11,26 @@ namespace {
 
 namespace ps = printer_status;
 
+// Each setting is one kind of destination, with what follows its mark.
+TEST(PrinterDestination, TheSettingNamesItsKind) {
+  using Kind = PrinterDestination::Kind;
+  const struct {
+    const char* setting;
+    Kind kind;
+    const char* target;
+  } cases[] = {
+      {"|lpr -P desk", Kind::command, "lpr -P desk"}, {"|", Kind::command, ""},
+      {"pdf:reports", Kind::documents, "reports"},    {"pdf:", Kind::documents, ""},
+      {"lpt1.prn", Kind::hostPath, "lpt1.prn"},       {"/dev/usb/lp0", Kind::hostPath, "/dev/usb/lp0"},
+      {"PDF:reports", Kind::hostPath, "PDF:reports"}, {"", Kind::hostPath, ""},
+  };
+  for (const auto& c : cases) {
+    const PrinterDestination named = printerDestination(c.setting);
+    EXPECT_EQ(named.kind, c.kind) << c.setting;
+    EXPECT_EQ(named.target, c.target) << c.setting;
+  }
+}
+
 TEST(PrinterWrite, CountsTheAcceptedBytesAndGivesTheFailingStatus) {
   struct Case {
     const char* what;

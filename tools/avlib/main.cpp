@@ -58,27 +58,19 @@ void addList(std::vector<std::string>& list, std::string_view text) {
   }
 }
 
-Command commandOf(int argc, char** argv) {
+// The command line once the check has passed it; the last of an option given
+// twice holds, --region and --types add up.
+Command commandOf(const suite::CommandLine& line) {
   Command command;
-  bool typesGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument.size() < 2 || argument[0] != '-') {
-      command.paths.emplace_back(argument);
-      continue;
-    }
-    const std::string value = argv[++i];
-    if (argument == "--ourairports") command.ourAirports = value;
-    if (argument == "--dump") command.dump = value;
-    if (argument == "--region") addList(command.selection.regions, value);
-    if (argument == "--country") command.selection.country = value;
-    if (argument == "--user-airports") command.userAirports = value;
-    if (argument == "--types") {
-      if (!typesGiven) command.selection.types.clear();
-      typesGiven = true;
-      addList(command.selection.types, value);
-    }
-  }
+  command.paths.assign(line.arguments.begin(), line.arguments.end());
+  command.ourAirports = line.value("--ourairports").value_or("");
+  command.dump = line.value("--dump").value_or("");
+  command.selection.country = line.value("--country").value_or("");
+  command.userAirports = line.value("--user-airports").value_or("");
+  for (const std::string_view regions : line.values("--region")) addList(command.selection.regions, regions);
+  const std::vector<std::string_view> types = line.values("--types");
+  if (!types.empty()) command.selection.types.clear();
+  for (const std::string_view listed : types) addList(command.selection.types, listed);
   return command;
 }
 
@@ -103,10 +95,11 @@ avlib::BuildOutcome run(const Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = suite::checkCommandLine(kBuilderUsage, argc, argv, std::cout, std::cerr))
-    return *status;
+  const suite::CheckedCommandLine checked =
+      suite::walkCommandLine(kBuilderUsage, argc, argv, std::cout, std::cerr);
+  if (checked.status) return *checked.status;
   suite::host::ignoreWriteSignals();
-  const Command command = commandOf(argc, argv);
+  const Command command = commandOf(checked.line);
   const bool oneDirectory = !command.ourAirports.empty() || !command.dump.empty();
   if (command.paths.size() != (oneDirectory ? 1U : 2U) ||
       (!command.ourAirports.empty() && !command.dump.empty())) {

@@ -44,7 +44,7 @@ HostPrinterPort::HostPrinterPort(std::string destination, fs::path currentDirect
     : destination_(std::move(destination)),
       currentDirectory_(std::move(currentDirectory)),
       endAsked_(std::move(endAsked)) {
-  if (!destination_.empty() && destination_[0] == '|') kind_ = Kind::command;
+  if (printerDestination(destination_).kind == PrinterDestination::Kind::command) kind_ = Kind::command;
 }
 
 HostPrinterPort::~HostPrinterPort() { close(); }
@@ -95,7 +95,7 @@ bool HostPrinterPort::startCommand() {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::string command = destination_.substr(1);
+  std::string command(printerDestination(destination_).target);
   char shell[] = "sh";
   char option[] = "-c";
   char* arguments[] = {shell, option, command.data(), nullptr};
@@ -211,7 +211,9 @@ HostPrinters::HostPrinters(const std::array<std::string, 3>& destinations, const
                            const std::string& programName)
     : destinations_(destinations) {
   for (std::size_t i = 0; i < ports_.size(); ++i) {
-    if (documents) ports_[i] = documents(destinations[i], currentDirectory, programName);
+    const PrinterDestination::Kind kind = printerDestination(destinations[i]).kind;
+    if (kind == PrinterDestination::Kind::documents && documents)
+      ports_[i] = documents(destinations[i], currentDirectory, programName);
     if (!ports_[i])
       ports_[i] = std::make_unique<HostPrinterPort>(destinations[i], currentDirectory, endAsked);
   }
@@ -242,15 +244,17 @@ std::array<std::string, 3> printerDestinationsFromEnvironment() {
 }
 
 std::string anchoredDestination(const std::string& destination, const fs::path& directory) {
-  constexpr std::string_view kDocuments = "pdf:";
-  if (destination.empty() || destination[0] == '|') return destination;
-  if (destination.starts_with(kDocuments)) {
-    const fs::path folder = destination.substr(kDocuments.size());
-    return std::string(kDocuments) +
-           (folder.is_absolute() ? folder : directory / folder).lexically_normal().string();
+  const PrinterDestination named = printerDestination(destination);
+  const fs::path target(named.target);
+  switch (named.kind) {
+    case PrinterDestination::Kind::command: return destination;
+    case PrinterDestination::Kind::documents:
+      return std::string(PrinterDestination::kDocumentsMark) +
+             (target.is_absolute() ? target : directory / target).lexically_normal().string();
+    default:
+      if (destination.empty() || target.is_absolute()) return destination;
+      return (directory / target).lexically_normal().string();
   }
-  const fs::path file = destination;
-  return file.is_absolute() ? destination : (directory / file).lexically_normal().string();
 }
 
 void anchorPrinterSettings(const fs::path& directory) {

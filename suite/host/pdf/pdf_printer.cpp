@@ -21,7 +21,6 @@ namespace {
 
 namespace ps = printer_status;
 
-constexpr std::string_view kPrefix = "pdf:";
 std::uint8_t writeFailure(int error) {
   if (error == ENOSPC || error == EDQUOT) return ps::kReady | ps::kOutOfPaper;
   return ps::kReady | ps::kIoError;
@@ -267,9 +266,9 @@ void PdfPrinterPort::discard() {
 
 std::unique_ptr<PrinterPort> pdfPrinterPort(const std::string& destination, const fs::path& currentDirectory,
                                             const std::string& programName) {
-  if (destination.compare(0, kPrefix.size(), kPrefix) != 0) return nullptr;
-  const fs::path directory = destination.substr(kPrefix.size());
-  return std::make_unique<PdfPrinterPort>(currentDirectory / directory, programName);
+  const PrinterDestination named = printerDestination(destination);
+  if (named.kind != PrinterDestination::Kind::documents) return nullptr;
+  return std::make_unique<PdfPrinterPort>(currentDirectory / fs::path(named.target), programName);
 }
 
 }  // namespace suite::host
