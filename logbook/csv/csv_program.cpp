@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "logbook/csv/usage.h"
 #include "suite/host/io/posix_disk.h"
 #include "suite/host/io/state_file_load.h"
+#include "suite/text/ascii.h"
 
 namespace logbook::csv {
 namespace {
@@ -68,9 +68,7 @@ bool readAircraftSlot(const std::string& value, ImportChoices& choices) {
     return false;
   const int number = std::stoi(slot);
   if (number < 1 || number > 30) return false;
-  std::string tail = value.substr(0, equals);
-  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  choices.aircraftSlots[tail] = number;
+  choices.aircraftSlots[suite::upperAscii(value.substr(0, equals))] = number;
   return true;
 }
 
@@ -122,11 +120,6 @@ std::optional<int> readCommand(const suite::CommandLine& line, CsvCommand& comma
   return std::nullopt;
 }
 
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Whether the output file is one of the logbook's own, which the export never
 // overwrites: the same file, or the same name in any case in its directory
 // (the logbook looks its files up without regard to case).
@@ -138,7 +131,8 @@ bool isLogbookFile(suite::host::PosixDisk& disk, const LogbookFiles& files, cons
     if (!resolved.status.ok()) continue;
     if (fs::equivalent(resolved.path, output, error)) return true;
     if (fs::equivalent(resolved.path.parent_path(), outputDirectory, error) &&
-        lowerCase(resolved.path.filename().string()) == lowerCase(output.filename().string())) {
+        suite::lowerAscii(resolved.path.filename().string()) ==
+            suite::lowerAscii(output.filename().string())) {
       return true;
     }
   }
