@@ -43,7 +43,8 @@ class Walk {
  public:
   explicit Walk(DemoWalk& result) : result_(result) {}
 
-  bool start(const fs::path& binDirectory, const fs::path& dataDirectory, const fs::path& demo, int port) {
+  bool start(const fs::path& binDirectory, const fs::path& dataDirectory, const fs::path& demo, int port,
+             const std::string& terminalType) {
     std::error_code made;
     fs::create_directories(demo, made);
     std::ofstream book(demo / "avphone.dat", std::ios::binary);
@@ -54,9 +55,10 @@ class Walk {
         demo / "avphone.dat",
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
         made);
-    const suite::testing::TmuxDriver::Environment environment = {{"AV_COM1", "modem:tcp"},
-                                                                 {"AV_LPT1", (demo / "lpt1.prn").string()},
-                                                                 {"ASAN_OPTIONS", sanitizerOptions()}};
+    suite::testing::TmuxDriver::Environment environment = {{"AV_COM1", "modem:tcp"},
+                                                           {"AV_LPT1", (demo / "lpt1.prn").string()},
+                                                           {"ASAN_OPTIONS", sanitizerOptions()}};
+    if (!terminalType.empty()) environment["TERM"] = terminalType;
     if (!tmux_.start(
             "faketime",
             {kPictureDate, (binDirectory / "avdemo").string(), demo.string(), dataDirectory.string()}, demo,
@@ -126,15 +128,16 @@ bool walkDuat(Walk& walk, suite::testing::ScriptedTelnetService& service) {
 
 }  // namespace
 
-DemoWalk walkDemo(const fs::path& binDirectory, const fs::path& dataDirectory,
-                  const fs::path& workDirectory) {
+DemoWalk walkDemo(const fs::path& binDirectory, const fs::path& dataDirectory, const fs::path& workDirectory,
+                  const std::string& terminalType) {
   DemoWalk result;
   suite::testing::ScriptedTelnetService service(
       suite::testing::TelnetScript{std::string(kWelcome), std::string(kBriefing), std::nullopt});
   Walk walk(result);
-  const bool walked = walk.start(binDirectory, dataDirectory, workDirectory / "demo", service.port()) &&
-                      walk.take("menu") && walkLogbook(walk) && walkPrintSelection(walk) &&
-                      walkExport(walk) && walkDuat(walk, service);
+  const bool walked =
+      walk.start(binDirectory, dataDirectory, workDirectory / "demo", service.port(), terminalType) &&
+      walk.take("menu") && walkLogbook(walk) && walkPrintSelection(walk) && walkExport(walk) &&
+      walkDuat(walk, service);
   if (!walked) {
     if (result.failure.empty()) result.failure = "the briefing service never heard the airports typed";
     result.pictures.clear();

@@ -29,8 +29,9 @@ inline constexpr const char* kPictureDate = "2027-01-03 09:30:00";
 // pilot would, keeping each screen worth a picture: the menu, the logbook
 // screen with a flight in the grid, the print selection, the export's
 // selection screen and its listing, the DUAT dial screen and a briefing in
-// the terminal, from a scripted telnet service on loopback.
+// the terminal, from a scripted telnet service on loopback. The window's
+// terminal type is tmux's own unless terminalType names one ("screen").
 DemoWalk walkDemo(const std::filesystem::path& binDirectory, const std::filesystem::path& dataDirectory,
-                  const std::filesystem::path& workDirectory);
+                  const std::filesystem::path& workDirectory, const std::string& terminalType = "");
 
 }  // namespace suite::pictures

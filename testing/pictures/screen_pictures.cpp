@@ -28,10 +28,11 @@ bool writeWhole(const fs::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: screen_pictures BINDIR DATADIR OUTDIR\n"
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: screen_pictures BINDIR DATADIR OUTDIR [TERM]\n"
                  "Walks the demo of the programs in BINDIR (navigation data from DATADIR) and\n"
-                 "writes each screen's cells and PNG picture into OUTDIR.\n";
+                 "writes each screen's cells and PNG picture into OUTDIR; the window's terminal\n"
+                 "type is TERM when given (screen: 8 colours), else tmux's own.\n";
     return 2;
   }
   const fs::path out = argv[3];
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const suite::pictures::DemoWalk walk =
-      suite::pictures::walkDemo(fs::absolute(argv[1]), fs::absolute(argv[2]), work);
+      suite::pictures::walkDemo(fs::absolute(argv[1]), fs::absolute(argv[2]), work, argc == 5 ? argv[4] : "");
   fs::remove_all(work, made);
   if (!walk.failure.empty()) {
     std::cerr << "screen_pictures: " << walk.failure << "\n";
