@@ -10,6 +10,7 @@
 
 #include "logbook/csv/csv_layouts.h"
 #include "logbook/csv/export_summary.h"
+#include "logbook/csv/format_names.h"
 #include "logbook/csv/import_program.h"
 #include "logbook/csv/logbook_export.h"
 #include "logbook/csv/source_flights.h"
@@ -32,27 +33,6 @@ struct CsvCommand {
   std::optional<std::string> outputPath;
   std::optional<ImportCommand> import;
 };
-
-// The values of --format: the layout each names for the export and for the
-// import (nothing where that task has no such layout). "auto", the import's
-// default, is no layout and is not in the table.
-struct FormatName {
-  std::string_view name;
-  std::optional<ExportFormat> exported;
-  std::optional<SourceFormat> imported;
-};
-constexpr std::array kFormatNames{
-    FormatName{"myflightbook", ExportFormat::myFlightbook, SourceFormat::myFlightbook},
-    FormatName{"foreflight", ExportFormat::foreFlight, SourceFormat::foreFlight},
-    FormatName{"suite", ExportFormat::suite, SourceFormat::suite},
-    FormatName{"logten", std::nullopt, SourceFormat::logTen},
-};
-
-const FormatName* formatNamed(std::string_view name) {
-  const auto* found = std::find_if(kFormatNames.begin(), kFormatNames.end(),
-                                   [name](const FormatName& format) { return format.name == name; });
-  return found == kFormatNames.end() ? nullptr : found;
-}
 
 int refuseValue(std::string_view value, std::string_view option, std::ostream& err) {
   return suite::refuseCommandLine(kCsvUsage,

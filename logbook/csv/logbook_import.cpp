@@ -5,6 +5,7 @@
 
 #include "logbook/csv/export_summary.h"
 #include "logbook/csv/exported_flight.h"
+#include "logbook/csv/format_names.h"
 #include "logbook/model/flight_code.h"
 #include "logbook/model/report_selection.h"
 #include "suite/text/ascii.h"

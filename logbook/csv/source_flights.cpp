@@ -305,15 +305,6 @@ std::optional<SourceFormat> formatOfHeader(const Row& header, CsvReader::Separat
 
 }  // namespace
 
-std::string_view sourceFormatName(SourceFormat format) {
-  switch (format) {
-    case SourceFormat::suite: return "suite";
-    case SourceFormat::myFlightbook: return "myflightbook";
-    case SourceFormat::foreFlight: return "foreflight";
-    default: return "logten";
-  }
-}
-
 SourceRead readSourceFlights(std::string_view bytes, std::optional<SourceFormat> format, const Emit& flight) {
   SourceRead read;
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {

@@ -13,8 +13,6 @@ namespace logbook::csv {
 
 // The layouts the import reads, each known by its header.
 enum class SourceFormat { suite, myFlightbook, foreFlight, logTen };
-// "suite", "myflightbook", "foreflight", "logten".
-std::string_view sourceFormatName(SourceFormat format);
 
 // The category a file gives a flight, from its class (ASEL, AMEL, the
 // others) or, in the suite's layout, from its figures.
