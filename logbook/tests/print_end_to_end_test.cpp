@@ -17,6 +17,7 @@
 #include "testing/doubles/state_file_text.h"
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
+#include "testing/e2e/menu_walks.h"
 #include "testing/e2e/pdf_pages.h"
 #include "testing/e2e/tmux_driver.h"
 
@@ -62,14 +63,7 @@ void writeDemoLogbook(const fs::path& dir) {
 }
 
 // From the menu: the print function, P, then A (every entry with totals).
-void printAllEntries(TmuxDriver& tmux) {
-  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
-  tmux.sendKeys({"2"});
-  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
-  tmux.sendKeys({"P"});
-  ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
-  tmux.sendKeys({"A"});
-}
+void printAllEntries(TmuxDriver& tmux) { suite::testing::printLogbookFromMenu(tmux, "A"); }
 
 class PrintEndToEnd : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
+#include "testing/e2e/menu_walks.h"
 #include "testing/e2e/tmux_driver.h"
 
 namespace {
@@ -77,12 +78,7 @@ TEST(Demo, APrinterNamedRelativeIsTakenFromWhereTheUserStarted) {
   fs::create_directory(dir.path() / "out");
   TmuxDriver tmux;
   ASSERT_TRUE(tmux.start(kDemo, {"demo", kData}, dir.path(), {{"AV_LPT1", "pdf:out"}}));
-  ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
-  tmux.sendKeys({"2"});
-  ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
-  tmux.sendKeys({"P"});
-  ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
-  tmux.sendKeys({"T"});
+  ASSERT_NO_FATAL_FAILURE(suite::testing::printLogbookFromMenu(tmux, "T"));
   ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
   tmux.sendKeys({"q"});
   ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();

@@ -18,6 +18,7 @@
 #include "testing/doubles/test_platform.h"
 #include "testing/e2e/end_to_end.h"
 #include "testing/e2e/fault_injection.h"
+#include "testing/e2e/menu_walks.h"
 #include "testing/e2e/tmux_driver.h"
 
 namespace logbook {
@@ -329,12 +330,7 @@ TEST(AvplcsvImportScreens, TheImportedFlightsShowOnTheLogbookScreenAndOnPaper) {
       row.erase(0, at + 1);
     }
     tmux.sendKeys({"Escape"});
-    ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
-    tmux.sendKeys({"2"});
-    ASSERT_TRUE(tmux.waitFor("P R I N T   P I L O T   L O G B O O K")) << tmux.screen();
-    tmux.sendKeys({"P"});
-    ASSERT_TRUE(tmux.waitFor("Totals only")) << tmux.screen();
-    tmux.sendKeys({"A"});
+    ASSERT_NO_FATAL_FAILURE(suite::testing::printLogbookFromMenu(tmux, "A"));
     ASSERT_TRUE(tmux.waitFor("Print the pilot logbook")) << tmux.screen();
     tmux.sendKeys({"Q"});
     ASSERT_TRUE(tmux.waitForExit()) << tmux.screen();
