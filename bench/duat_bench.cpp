@@ -65,6 +65,7 @@ void registerBenchmarks(const FloodBench& bench) {
   for (auto [name, receive] : {std::pair{"flood/avduat", &FloodBench::receiveWithDuat},
                                {"flood/avduat_modem", &FloodBench::receiveThroughTheModem},
                                {"flood/avduat_program", &FloodBench::receiveFromAProgram},
+                               {"flood/cat_on_pty", &FloodBench::receiveFromCatOnAPty},
                                {"flood/picocom", &FloodBench::receiveWithPicocom},
                                {"flood/raw_pair", &FloodBench::receiveOnThePair}}) {
     benchmark::RegisterBenchmark(

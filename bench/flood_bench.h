@@ -46,9 +46,13 @@ class FloodBench {
   // (AV_COM1=modem:tcp), the service sending the flood once connected.
   FloodResult receiveThroughTheModem() const;
   // avduat dialing a phone-book number of its built-in modem that starts
-  // "cat FILE" on a pseudo-terminal, FILE the flood (its LFs arrive as CR LF,
-  // as a terminal session delivers them); flood_program.cpp.
+  // "cat FEED" on a pseudo-terminal made raw, FEED a named pipe the flood is
+  // written into once cat waits on it; flood_program.cpp.
   FloodResult receiveFromAProgram() const;
+  // The same "cat FEED" on a raw pseudo-terminal of its own, read by a loop
+  // that does nothing else: the fastest the system hands a program's output
+  // over a pseudo-terminal; flood_program.cpp.
+  FloodResult receiveFromCatOnAPty() const;
   // picocom with no mappings, no escape key and a log file.
   FloodResult receiveWithPicocom() const;
   // A reader on the pair's other end itself: what the pair costs at the least.

@@ -62,8 +62,8 @@ class FloodTable : public benchmark::ConsoleReporter {
   void printModemTable(std::ostream& out) const;
   void printKeysTable(std::ostream& out) const;
   // The flood from a program of the phone book (family
-  // "flood/avduat_program") against modem:tcp and the pseudo-terminal;
-  // flood_program.cpp.
+  // "flood/avduat_program") against modem:tcp, the pseudo-terminal and cat
+  // on a bare pseudo-terminal ("flood/cat_on_pty"); flood_program.cpp.
   void printProgramTable(std::ostream& out) const;
 
   std::map<std::string, Flood> floods_;

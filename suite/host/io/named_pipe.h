@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace suite::host {
 
@@ -27,5 +28,15 @@ class NamedPipeReader {
  private:
   int descriptor_;
 };
+
+// Makes a named pipe at path that only this user may use; throws
+// std::runtime_error, naming the path and the reason, when it cannot.
+void makeNamedPipe(const std::string& path);
+
+// Writes bytes into the named pipe at path, waiting while it is full, then
+// closes it, which ends its reader: "" or why not. A pipe no program has open
+// for reading is not waited on; a reader that leaves early is an error on the
+// write, not a SIGPIPE (blocked on the calling thread).
+std::string feedNamedPipe(const std::string& path, std::string_view bytes);
 
 }  // namespace suite::host

@@ -127,19 +127,23 @@ ProgramLine::Started ProgramLine::start(const std::vector<std::string>& words, i
     started.failure = words.front() + ": no pseudo-terminal to start it on";
     return started;
   }
-  const int pid = startOnTerminal(*program, words, programEnvironment(), fs::current_path(), name);
+  std::unique_ptr<TerminalReader> reader = TerminalReader::start(terminal);
+  const int pid = reader == nullptr
+                      ? -1
+                      : startOnTerminal(*program, words, programEnvironment(), fs::current_path(), name);
   closeDescriptor(near);
   if (pid < 0) {
+    reader.reset();
     closeDescriptor(terminal);
     started.failure = words.front() + ": it could not be started";
     return started;
   }
-  started.line.reset(new ProgramLine(terminal, static_cast<pid_t>(pid)));
+  started.line.reset(new ProgramLine(terminal, static_cast<pid_t>(pid), std::move(reader)));
   return started;
 }
 
-ProgramLine::ProgramLine(int terminal, pid_t leader)
-    : terminal_(terminal), end_(openEndDescriptor(leader)), leader_(leader) {}
+ProgramLine::ProgramLine(int terminal, pid_t leader, std::unique_ptr<TerminalReader> reader)
+    : terminal_(terminal), reader_(std::move(reader)), end_(openEndDescriptor(leader)), leader_(leader) {}
 
 ProgramLine::~ProgramLine() { hangUp(); }
 
@@ -148,6 +152,8 @@ ssize_t ProgramLine::read(char* buffer, std::size_t size) {
     errno = EIO;
     return -1;
   }
+  const ssize_t taken = reader_->take(buffer, size);
+  if (taken >= 0 || errno != EAGAIN || !reader_->stopped()) return taken;
   return ::read(terminal_, buffer, size);
 }
 
@@ -181,6 +187,7 @@ bool ProgramLine::ended() {
   pollfd end{end_, POLLIN, 0};
   if (!collected_ && end_ >= 0 && ::poll(&end, 1, 0) == 0) return false;
   collectLeader(false);
+  if (collected_) reader_->stop();
   if (collected_ && !groupEnded_) endGroup(false);
   return collected_;
 }
@@ -202,6 +209,7 @@ void ProgramLine::endGroup(bool closeTerminal) {
 }
 
 void ProgramLine::hangUp() {
+  reader_->stop();
   if (!groupEnded_) endGroup(true);
   closeDescriptor(terminal_);
   collectLeader(true);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "suite/host/io/terminal_reader.h"
+
 namespace suite::host {
 
 // The terminal type a program of the phone book finds in TERM: the DUAT
@@ -26,7 +28,8 @@ constexpr int kHangUpGraceMs = 1000;
 // environment but TERM=dumb (LINES and COLUMNS left out, so the window's
 // size counts) and every signal at its default. A name without '/' is
 // looked up on PATH; nothing passes through a shell. It inherits no other
-// descriptor: every descriptor of the suite is close-on-exec.
+// descriptor: every descriptor of the suite is close-on-exec. Its terminal
+// is read on a thread of its own (TerminalReader), up to 256 KiB ahead.
 //
 // The hang-up (hangUp, the destructor) sends SIGHUP and SIGCONT to its
 // process group, closes the terminal, gives the group kHangUpGraceMs to
@@ -45,12 +48,17 @@ class ProgramLine {
   ProgramLine(const ProgramLine&) = delete;
   ProgramLine& operator=(const ProgramLine&) = delete;
 
-  // The terminal's far end (non-blocking): readable when the program wrote
-  // or no process holds its terminal any more.
+  // The terminal's far end (non-blocking), written to and watched for room
+  // and for its going.
   int terminal() const { return terminal_; }
+  // Readable when the program wrote or no process holds its terminal any
+  // more.
+  int readable() const { return reader_->readable(); }
   // Readable once the program has ended; -1 when the system gives none.
   int endDescriptor() const { return end_; }
-  // As read(2) and write(2) on the terminal; EIO once it is closed.
+  // As read(2) and write(2) on the terminal; EIO once it is closed. Once the
+  // program's end is seen, a read takes what the thread read and then reads
+  // the terminal itself, so an empty read then means its last byte is in.
   ssize_t read(char* buffer, std::size_t size);
   ssize_t write(std::string_view bytes);
 
@@ -63,12 +71,13 @@ class ProgramLine {
   void hangUp();
 
  private:
-  ProgramLine(int terminal, pid_t leader);
+  ProgramLine(int terminal, pid_t leader, std::unique_ptr<TerminalReader> reader);
   void endGroup(bool closeTerminal);
   bool groupAlive();
   void collectLeader(bool wait);
 
   int terminal_ = -1;
+  std::unique_ptr<TerminalReader> reader_;
   int end_ = -1;
   pid_t leader_ = -1;
   bool collected_ = false;

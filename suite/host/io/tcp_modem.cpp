@@ -199,6 +199,10 @@ class TcpModemPort : public SerialPort {
   // again only when that changes, so a chunk of a flood costs few calls.
   std::optional<std::int64_t> armedMs_;
   std::uint32_t socketEvents_ = 0;
+  // A program's terminal is watched for room and its going; what was read
+  // of it, on a descriptor of its own.
+  bool readableWatched_ = false;
+  std::uint32_t readableEvents_ = 0;
   std::shared_ptr<Lookup> lookup_;
   std::vector<Lookup::Address> addresses_;
   std::size_t nextAddress_ = 0;
@@ -258,6 +262,8 @@ void TcpModemPort::connect(const DialTarget& target) {
 void TcpModemPort::hangUpNetwork() {
   if (program_ != nullptr) {
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, program_->terminal(), nullptr);
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, program_->readable(), nullptr);
+    readableWatched_ = false;
     if (program_->endDescriptor() >= 0)
       ::epoll_ctl(epoll_, EPOLL_CTL_DEL, program_->endDescriptor(), nullptr);
     socketWatched_ = false;
@@ -495,6 +501,14 @@ void TcpModemPort::update() {
 }
 
 void TcpModemPort::watchSocket(std::uint32_t events) {
+  if (program_ != nullptr) {
+    const std::uint32_t reading = events & EPOLLIN;
+    if (!readableWatched_ || reading != readableEvents_) {
+      watch(program_->readable(), reading, readableWatched_);
+      readableEvents_ = reading;
+    }
+    events &= ~static_cast<std::uint32_t>(EPOLLIN);
+  }
   if (socketWatched_ && events == socketEvents_) return;
   watch(farEnd(), events, socketWatched_);
   socketEvents_ = events;
@@ -535,6 +549,7 @@ void TcpModemPort::startProgram(const ProgramCall& call) {
   }
   program_ = std::move(started.line);
   socketWatched_ = false;
+  readableWatched_ = false;
   if (program_->endDescriptor() >= 0) {
     bool endWatched = false;
     watch(program_->endDescriptor(), EPOLLIN, endWatched);
