@@ -135,7 +135,8 @@ void TerminalReader::run() {
   }
 }
 
-// Sleeps until the taker made room; false when the thread is to end.
+// Sleeps, the buffer full, until the taker made kRoomToRead of room; false
+// when the thread is to end.
 bool TerminalReader::waitForRoom() {
   waitingForRoom_ = true;
   if (room() < kRoomToRead) {
@@ -152,7 +153,7 @@ bool TerminalReader::waitForRoom() {
 // and the terminal has something; false when the thread is to end.
 bool TerminalReader::readOnce() {
   if (stopping_) return false;
-  if (room() < kRoomToRead) return waitForRoom();
+  if (room() == 0) return waitForRoom();
   const std::uint64_t written = written_.load(std::memory_order_relaxed);
   const std::size_t at = written % kBuffered;
   const std::size_t space = std::min(room(), kBuffered - at);

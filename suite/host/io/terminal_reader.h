@@ -23,7 +23,7 @@ namespace suite::host {
 class TerminalReader {
  public:
   static constexpr std::size_t kBuffered = 256 * 1024;
-  // The thread reads only while this much of the buffer is free, so a
+  // A full buffer is read into again once this much of it is free, so a
   // program that writes faster than its bytes are taken costs a wake-up of
   // the thread per half of the buffer, not per piece taken.
   static constexpr std::size_t kRoomToRead = kBuffered / 2;
