@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "suite/host/io/event_counts.h"
 #include "suite/host/io/processes.h"
 
 namespace suite::host {
@@ -29,10 +30,6 @@ constexpr unsigned short kColumns = 80;
 // The search path when the environment has none, as the C library's.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 constexpr auto kGroupLook = std::chrono::milliseconds(10);
-
-void closeDescriptor(int& descriptor) {
-  if (descriptor >= 0) ::close(std::exchange(descriptor, -1));
-}
 
 speed_t speedConstant(int speed) {
   constexpr std::array<std::pair<int, speed_t>, 15> kSpeeds = {{{75, B75},

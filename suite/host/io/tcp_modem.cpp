@@ -5,7 +5,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "suite/devices/modem/hayes_modem.h"
+#include "suite/host/io/event_counts.h"
 #include "suite/host/io/phone_book_file.h"
 #include "suite/host/io/program_line.h"
 
@@ -58,17 +58,6 @@ std::int64_t steadyMs() {
       .count();
 }
 
-void closeDescriptor(int& descriptor) {
-  if (descriptor >= 0) ::close(std::exchange(descriptor, -1));
-}
-
-// Takes what an event or timer descriptor counted, so it is quiet again.
-void takeCount(int descriptor) {
-  std::uint64_t count = 0;
-  while (::read(descriptor, &count, sizeof count) < 0 && errno == EINTR) {
-  }
-}
-
 // A name under the top-level domain "invalid" never resolves (RFC 6761): it
 // is answered at once as not found, without asking a name server.
 bool namesNoHost(std::string_view host) {
@@ -85,9 +74,7 @@ bool namesNoHost(std::string_view host) {
 // of the two to let go closes the descriptor that tells it is done.
 struct Lookup {
   explicit Lookup(const DialTarget& target)
-      : host(target.host),
-        port(std::to_string(target.port)),
-        done(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+      : host(target.host), port(std::to_string(target.port)), done(makeEventCounter()) {}
   ~Lookup() { closeDescriptor(done); }
   Lookup(const Lookup&) = delete;
   Lookup& operator=(const Lookup&) = delete;
@@ -110,9 +97,7 @@ struct Lookup {
       finished = true;
     }
     if (found != nullptr) ::freeaddrinfo(found);
-    const std::uint64_t one = 1;
-    while (::write(done, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    addCount(done);
   }
 
   struct Address {
@@ -226,7 +211,7 @@ TcpModemPort::TcpModemPort(suite::modem::PhoneBook book, int speed, int writeLim
     : modem_(network_, std::move(book), speed),
       writeLimitMs_(writeLimitMs),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
-      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      wake_(makeEventCounter()),
       timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
       speed_(speed),
       notes_(notes) {
@@ -476,10 +461,7 @@ int TcpModemPort::drain() {
 // modem's next time, and what the connection is awaited for.
 void TcpModemPort::update() {
   // A program that has ended is looked at again until its last bytes are in.
-  if ((modem_.waitingForTerminal() > 0 || programNews_ || programEnded_) && !woken_) {
-    const std::uint64_t one = 1;
-    woken_ = ::write(wake_, &one, sizeof one) == sizeof one;
-  }
+  if ((modem_.waitingForTerminal() > 0 || programNews_ || programEnded_) && !woken_) woken_ = addCount(wake_);
   if (const std::optional<std::int64_t> due = modem_.nextDeadlineMs(); due != armedMs_) {
     itimerspec when{};
     if (due) {

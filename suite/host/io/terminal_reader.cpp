@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,33 +10,15 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
-#include <utility>
+
+#include "suite/host/io/event_counts.h"
 
 namespace suite::host {
-namespace {
-
-void closeDescriptor(int& descriptor) {
-  if (descriptor >= 0) ::close(std::exchange(descriptor, -1));
-}
-
-void count(int descriptor) {
-  const std::uint64_t one = 1;
-  while (::write(descriptor, &one, sizeof one) < 0 && errno == EINTR) {
-  }
-}
-
-void takeCount(int descriptor) {
-  std::uint64_t counted = 0;
-  while (::read(descriptor, &counted, sizeof counted) < 0 && errno == EINTR) {
-  }
-}
-
-}  // namespace
 
 std::unique_ptr<TerminalReader> TerminalReader::start(int terminal) {
-  int readable = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  int roomMade = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  int stopSignal = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  int readable = makeEventCounter();
+  int roomMade = makeEventCounter();
+  int stopSignal = makeEventCounter();
   if (readable < 0 || roomMade < 0 || stopSignal < 0) {
     closeDescriptor(readable);
     closeDescriptor(roomMade);
@@ -77,7 +58,7 @@ TerminalReader::~TerminalReader() {
 void TerminalReader::stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;
-  count(stopSignal_);
+  addCount(stopSignal_);
   thread_.join();
 }
 
@@ -88,7 +69,7 @@ std::size_t TerminalReader::room() const {
 // readable_ is made to count by whichever side first finds it quiet with
 // something to take.
 void TerminalReader::tellReadable() {
-  if (!told_.exchange(true)) count(readable_);
+  if (!told_.exchange(true)) addCount(readable_);
 }
 
 // Quiets readable_ once all is taken, then looks again: what the thread read
@@ -125,7 +106,7 @@ ssize_t TerminalReader::take(char* buffer, std::size_t size) {
     taken += piece;
   }
   taken_ = taken;
-  if (waitingForRoom_ && room() >= kRoomToRead && waitingForRoom_.exchange(false)) count(roomMade_);
+  if (waitingForRoom_ && room() >= kRoomToRead && waitingForRoom_.exchange(false)) addCount(roomMade_);
   if (taken == written) quietWhenEmpty(taken);
   return static_cast<ssize_t>(copied);
 }
